@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QIcon>
+#include <QString>
+
+namespace quizmoor {
+
+// Icons are glyphs of the Material icon font, drawn in the colour asked for.
+enum class IconName {
+    Dashboard,
+    UploadFile,
+    PlayCircle,
+    PlayCircleOutline,
+    Assessment,
+    AssessmentOutline,
+    Settings,
+    School,
+    Power,
+    Delete,
+    Edit,
+    Save,
+    Add,
+    Image,
+    CheckCircle,
+    Cancel,
+    Info,
+    Close,
+};
+
+namespace icons {
+
+// Loads the text and icon fonts once; a missing font leaves the system font.
+void loadFonts();
+bool iconFontAvailable();
+
+QString glyph(IconName name);
+QFont font(int pixelSize);
+QPixmap pixmap(IconName name, const QColor& color, int pixelSize, qreal devicePixelRatio = 1.0);
+QIcon icon(IconName name, const QColor& color, int pixelSize = 24);
+
+} // namespace icons
+} // namespace quizmoor

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QObject>
+
+namespace quizmoor {
+
+class RootView;
+class MobileExamShell;
+
+// The root of the interface: applies the current theme and shows the shell.
+// A theme change restyles the application around the same shell.
+class QuizmoorApp : public QObject {
+    Q_OBJECT
+
+public:
+    explicit QuizmoorApp(RootView& root);
+
+    MobileExamShell* shell() const { return m_shell; }
+
+private:
+    void applyTheme(const QString& name, bool animate);
+
+    RootView& m_root;
+    MobileExamShell* m_shell = nullptr;
+};
+
+} // namespace quizmoor

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class QComboBox;
+
+namespace quizmoor {
+
+struct Exam;
+class ScrollPage;
+
+// The theme choice and the settings of the current exam. Every keystroke
+// and toggle is written into the exam at once; the fields keep showing what
+// was typed even where the stored value differs.
+class SettingsView : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int fieldScrollMargin = 260;
+
+    SettingsView(Exam& exam, std::function<void()> onChanged, QWidget* parent = nullptr);
+
+    QString selectedTheme() const { return m_selectedTheme; }
+
+private:
+    QWidget* buildForm();
+    void changed();
+
+    Exam& m_exam;
+    std::function<void()> m_onChanged;
+    QString m_selectedTheme;
+    QComboBox* m_themeCombo = nullptr;
+};
+
+} // namespace quizmoor

@@ -1,0 +1,12 @@
+#include "host/AppDelegate.h"
+
+#include <QApplication>
+
+namespace quizmoor {
+
+AppDelegate::AppDelegate(QApplication& application)
+{
+    application.setQuitOnLastWindowClosed(applicationShouldTerminateAfterLastWindowClosed());
+}
+
+} // namespace quizmoor

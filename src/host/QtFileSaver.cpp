@@ -1,0 +1,53 @@
+#include "host/QtFileSaver.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace quizmoor {
+
+QtFileSaver::QtFileSaver(QWidget* parent)
+    : m_parent(parent)
+{
+}
+
+void QtFileSaver::save(const QString& proposedName, const QString& mimeType, const QByteArray& bytes,
+                       Callback done)
+{
+    QFileDialog dialog(m_parent, QStringLiteral("Save"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    dialog.selectFile(proposedName);
+    const QString suffix = QFileInfo(proposedName).suffix();
+    if (!suffix.isEmpty()) {
+        dialog.setDefaultSuffix(suffix);
+        dialog.setNameFilters({QStringLiteral("%1 files (*.%2)").arg(suffix.toUpper(), suffix),
+                               QStringLiteral("All files (*)")});
+    }
+    Q_UNUSED(mimeType);
+
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        done(SaveResult{SaveResult::Outcome::Cancelled, {}, {}});
+        return;
+    }
+    done(writeAtomically(dialog.selectedFiles().constFirst(), bytes));
+}
+
+SaveResult QtFileSaver::writeAtomically(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {SaveResult::Outcome::Failed, path, file.errorString()};
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        const QString error = file.errorString();
+        file.cancelWriting();
+        return {SaveResult::Outcome::Failed, path, error};
+    }
+    if (!file.commit())
+        return {SaveResult::Outcome::Failed, path, file.errorString()};
+    return {SaveResult::Outcome::Saved, path, {}};
+}
+
+} // namespace quizmoor

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace quizmoor {
+
+struct OpenedFile {
+    QString name;
+    QString path;
+    QByteArray bytes;
+    QString error; // set when the chosen file could not be read
+};
+
+// Lets the user choose one file among a labelled group of extensions.
+class FileOpenDialog {
+public:
+    static constexpr const char* serviceName = "fileOpenDialog";
+    using Callback = std::function<void(std::optional<OpenedFile>)>;
+
+    virtual ~FileOpenDialog() = default;
+    // extensions are given without dots ("exam", "txt"). done receives
+    // nothing when the user cancelled, and a file with an error text when the
+    // chosen file could not be read.
+    virtual void openFile(const QString& groupLabel, const QStringList& extensions, Callback done) = 0;
+};
+
+} // namespace quizmoor

@@ -1,0 +1,141 @@
+#include "app/RootView.h"
+#include "host/AppDelegate.h"
+#include "host/FilePreferencesStore.h"
+#include "host/MainWindow.h"
+#include "host/QtFileOpenDialog.h"
+#include "host/QtFileSaver.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace quizmoor;
+
+class TstHost : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // Keeps the real preferences store away from the user's own data.
+        QStandardPaths::setTestModeEnabled(true);
+    }
+
+    void registersEveryServiceOnceInOrderBeforeFirstUse()
+    {
+        MainWindow window;
+        window.awakeFromNib();
+        PlatformRegistry& registry = window.rootView()->registry();
+        const QStringList registrations{
+            QStringLiteral("register:imagePicker"),   QStringLiteral("register:fileSaver"),
+            QStringLiteral("register:fileOpenDialog"), QStringLiteral("register:screenGeometry"),
+            QStringLiteral("register:preferencesStore"), QStringLiteral("register:windowService"),
+            QStringLiteral("register:clock"),          QStringLiteral("register:processControl"),
+        };
+        QCOMPARE(registry.events(), registrations);
+
+        // The application starts from the event loop, after registration.
+        QTRY_VERIFY(window.rootView()->content() != nullptr);
+        QCOMPARE(registry.events().mid(0, registrations.size()), registrations);
+        QCOMPARE(registry.events().at(registrations.size()), QStringLiteral("use:windowService"));
+        QTRY_VERIFY(window.isVisible());
+        QCOMPARE(window.windowTitle(), QStringLiteral("Quizmoor"));
+        QVERIFY(window.isFullScreen());
+        QCOMPARE(window.centralWidget(), window.rootView());
+    }
+
+    void keepsItsOwnFrame()
+    {
+        MainWindow window([](RootView&) { });
+        window.awakeFromNib();
+        QCOMPARE(window.geometry(), MainWindow::initialFrame());
+        QVERIFY(window.rootView() != nullptr);
+    }
+
+    void closingTheWindowEndsTheProgram()
+    {
+        AppDelegate delegate(*qApp);
+        QVERIFY(qApp->quitOnLastWindowClosed());
+        MainWindow window([](RootView&) { });
+        window.awakeFromNib();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // Closing the window must end the event loop with code 0; the guard
+        // only ends a loop that would otherwise never stop.
+        QTimer::singleShot(0, &window, &QWidget::close);
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        guard.start(10000);
+        QCOMPARE(QApplication::exec(), 0);
+    }
+
+    void preferencesStoreKeepsValuesPerKey()
+    {
+        QTemporaryDir dir;
+        FilePreferencesStore store(dir.path() + QStringLiteral("/prefs"));
+        QVERIFY(!store.read(QStringLiteral("results")).has_value());
+
+        const QString big = QString(100000, u'x') + QStringLiteral("\"quoted\" \u00e9 \U0001F600");
+        QVERIFY(store.write(QStringLiteral("results"), QStringLiteral("first")));
+        QVERIFY(store.write(QStringLiteral("results"), big));
+        QCOMPARE(store.read(QStringLiteral("results")).value_or(QString()), big);
+
+        // A key cannot name a file outside the store's folder.
+        QVERIFY(store.write(QStringLiteral("../escape"), QStringLiteral("v")));
+        QVERIFY(QFileInfo(store.fileForKey(QStringLiteral("../escape"))).absolutePath()
+                == QDir(dir.path() + QStringLiteral("/prefs")).absolutePath());
+        QCOMPARE(store.read(QStringLiteral("../escape")).value_or(QString()), QStringLiteral("v"));
+        QVERIFY(!QFile::exists(dir.path() + QStringLiteral("/escape.value")));
+    }
+
+    void preferencesStoreReportsAFailedWrite()
+    {
+        QTemporaryDir dir;
+        QFile blocker(dir.path() + QStringLiteral("/prefs"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
+        blocker.close();
+        FilePreferencesStore store(blocker.fileName());
+        QVERIFY(!store.write(QStringLiteral("results"), QStringLiteral("[]")));
+        QVERIFY(!store.read(QStringLiteral("results")).has_value());
+    }
+
+    void fileSaverWritesOrReportsWhyNot()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/exam.exam");
+        QCOMPARE(QtFileSaver::writeAtomically(path, QByteArrayLiteral("{}")).outcome, SaveResult::Outcome::Saved);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArrayLiteral("{}"));
+
+        const SaveResult failed =
+            QtFileSaver::writeAtomically(dir.path() + QStringLiteral("/missing/exam.exam"), QByteArrayLiteral("{}"));
+        QCOMPARE(failed.outcome, SaveResult::Outcome::Failed);
+        QVERIFY(!failed.error.isEmpty());
+        QVERIFY(!failed.saved());
+    }
+
+    void fileOpenDialogReadsWholeFiles()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/Bank.TXT");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Q: one\n");
+        file.close();
+        const OpenedFile opened = QtFileOpenDialog::readFile(path);
+        QCOMPARE(opened.name, QStringLiteral("Bank.TXT"));
+        QCOMPARE(opened.bytes, QByteArrayLiteral("Q: one\n"));
+        QVERIFY(opened.error.isEmpty());
+        QVERIFY(!QtFileOpenDialog::readFile(dir.path() + QStringLiteral("/gone.txt")).error.isEmpty());
+    }
+};
+
+QTEST_MAIN(TstHost)
+#include "tst_host.moc"

@@ -1,0 +1,95 @@
+#pragma once
+
+// Fakes of the platform services: each answers from a queue the test fills
+// and records what it was asked.
+
+#include "platform/Clock.h"
+#include "platform/FileOpenDialog.h"
+#include "platform/FileSaver.h"
+#include "platform/ImagePicker.h"
+#include "platform/PreferencesStore.h"
+#include "platform/ProcessControl.h"
+#include "platform/ScreenGeometry.h"
+#include "platform/WindowService.h"
+
+#include <QList>
+#include <QMap>
+#include <QQueue>
+#include <QStringList>
+
+namespace quizmoor::test {
+
+class FakeImagePicker : public ImagePicker {
+public:
+    QQueue<std::optional<PickedImage>> answers; // empty queue: cancelled
+    int calls = 0;
+    void pickImage(Callback done) override;
+};
+
+class FakeFileSaver : public FileSaver {
+public:
+    struct Request {
+        QString proposedName;
+        QString mimeType;
+        QByteArray bytes;
+    };
+    QQueue<SaveResult> answers; // empty queue: saved
+    QList<Request> requests;
+    void save(const QString& proposedName, const QString& mimeType, const QByteArray& bytes,
+              Callback done) override;
+};
+
+class FakeFileOpenDialog : public FileOpenDialog {
+public:
+    struct Request {
+        QString groupLabel;
+        QStringList extensions;
+    };
+    QQueue<std::optional<OpenedFile>> answers; // empty queue: cancelled
+    QList<Request> requests;
+    void openFile(const QString& groupLabel, const QStringList& extensions, Callback done) override;
+};
+
+class FakeScreenGeometry : public ScreenGeometry {
+public:
+    QRect rect{0, 0, 1920, 1080};
+    QRect availableGeometry() const override { return rect; }
+};
+
+class FakePreferencesStore : public PreferencesStore {
+public:
+    QMap<QString, QString> values;
+    bool reachable = true;     // false: every read and write fails
+    int failNextWrites = 0;    // how many of the next writes fail
+    QList<QPair<QString, QString>> writes;
+    std::optional<QString> read(const QString& key) override;
+    bool write(const QString& key, const QString& value) override;
+};
+
+class FakeWindowService : public WindowService {
+public:
+    bool initialiseResult = true;
+    QStringList calls; // in order, e.g. "initialise", "setTitle:Quizmoor"
+    WindowOptions options;
+    bool initialise() override;
+    void waitUntilReadyToShow(const WindowOptions& options, std::function<void()> ready) override;
+    void setTitle(const QString& title) override;
+    void setFullScreen(bool fullScreen) override;
+    void show() override;
+    void focus() override;
+};
+
+class FakeClock : public Clock {
+public:
+    QDateTime current{QDate(2026, 1, 2), QTime(9, 30, 0)};
+    QDateTime now() const override { return current; }
+    void advance(qint64 seconds) { current = current.addSecs(seconds); }
+};
+
+class FakeProcessControl : public ProcessControl {
+public:
+    QList<int> exitCodes;
+    void exitProcess(int code) override { exitCodes << code; }
+};
+
+} // namespace quizmoor::test
