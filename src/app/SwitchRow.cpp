@@ -20,7 +20,7 @@ SwitchRow::SwitchRow(const QString& label, bool checked, QWidget* parent)
     setMinimumHeight(48);
 
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setContentsMargins(0, 4, 0, 4);
     layout->addWidget(text, 1);
     layout->addWidget(m_switch);
 

@@ -123,7 +123,8 @@ QString ThemeController::styleSheetFor(const ExamTheme& theme, const ColorScheme
                  .arg(field)
                  .arg(ExamTheme::fieldRadius)
                  .arg(css(s.onSurface), css(s.primaryContainer), css(s.onPrimaryContainer));
-    sheet += QStringLiteral("QComboBox::drop-down { border: none; width: 32px; }\n");
+    sheet += QStringLiteral("QComboBox::drop-down { border: none; width: 40px; }\n"
+                            "QComboBox::down-arrow { image: url(:/quizmoor/expand_more.png); width: 24px; height: 24px; }\n");
     sheet += QStringLiteral("QComboBox QAbstractItemView { background: %1; border: none; padding: 6px;"
                             " selection-background-color: %2; selection-color: %3; outline: none; }\n")
                  .arg(css(s.surfaceContainer), css(s.secondaryContainer), css(s.onSecondaryContainer));

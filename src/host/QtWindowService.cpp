@@ -2,6 +2,7 @@
 
 #include "platform/ScreenGeometry.h"
 
+#include <QScreen>
 #include <QTimer>
 
 namespace quizmoor {
@@ -47,7 +48,7 @@ void QtWindowService::apply(const WindowOptions& options)
         }
     }
     if (options.fullScreen)
-        m_window->setWindowState(Qt::WindowFullScreen);
+        setFullScreen(true);
     m_window->setWindowTitle(options.title);
 }
 
@@ -59,8 +60,17 @@ void QtWindowService::setTitle(const QString& title)
 
 void QtWindowService::setFullScreen(bool fullScreen)
 {
-    if (m_window)
-        m_window->setWindowState(fullScreen ? Qt::WindowFullScreen : Qt::WindowNoState);
+    if (!m_window)
+        return;
+    if (fullScreen) {
+        // Without a window manager the full-screen state alone does not
+        // resize the window, so the window also takes the screen's size.
+        if (QScreen* screen = m_window->screen())
+            m_window->setGeometry(screen->geometry());
+        m_window->setWindowState(m_window->windowState() | Qt::WindowFullScreen);
+    } else {
+        m_window->setWindowState(m_window->windowState() & ~Qt::WindowFullScreen);
+    }
 }
 
 void QtWindowService::show()
