@@ -7,12 +7,22 @@
 #include "app/SystemUser.h"
 #include "builder/BuilderView.h"
 #include "import/ImportView.h"
+#include "import/Importer.h"
+#include "model/ExamFile.h"
+#include "model/ImageData.h"
+#include "platform/Clock.h"
+#include "platform/FileSaver.h"
 #include "platform/PlatformRegistry.h"
+#include "platform/PreferencesStore.h"
 #include "platform/ProcessControl.h"
 #include "session/ResultsView.h"
 #include "session/TakeExamView.h"
 
 #include <QFrame>
+#include <QFutureWatcher>
+#include <QPointer>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QHBoxLayout>
 #include <QResizeEvent>
 #include <QVBoxLayout>
@@ -63,6 +73,9 @@ AppShell::AppShell(PlatformRegistry& registry, QWidget* parent)
     m_snackBar = new SnackBar(this);
 
     rebuildPage();
+
+    // The shell draws first; the stored results arrive from the event loop.
+    QTimer::singleShot(0, this, &AppShell::loadResults);
 }
 
 QString AppShell::titleForPage(int index)
@@ -121,8 +134,11 @@ QWidget* AppShell::buildPage(int index)
 {
     QWidget* parent = m_header->parentWidget();
     switch (index) {
-    case ImportPage:
-        return new ImportView([this] { importExamText(); }, parent);
+    case ImportPage: {
+        auto* view = new ImportView([this] { importExamText(); }, parent);
+        view->setBusy(m_importing);
+        return view;
+    }
     case TakeExamPage:
         return new TakeExamView(
             m_exam, systemUserName(), [this] { setPageIndex(BuilderPage); },
@@ -157,12 +173,65 @@ void AppShell::exitApplication()
 
 void AppShell::saveExam()
 {
-    // Writing the exam file belongs to the exam file format.
+    images::embedImagesIntoExam(m_exam);
+    const QByteArray bytes = ExamFile::serialize(m_exam);
+    auto* saver = m_registry.get<FileSaver>();
+    if (!saver)
+        return;
+    const QPointer<AppShell> self(this);
+    saver->save(ExamFile::fileNameForTitle(m_exam.title), QString::fromLatin1(ExamFile::mimeType), bytes,
+                [self](const SaveResult& result) {
+                    // Cancelled or failed saves say nothing.
+                    if (self && result.saved())
+                        self->snack(QStringLiteral("Saved .exam with embedded images"));
+                });
 }
 
 void AppShell::importExamText()
 {
-    // Reading exam files and question banks belongs to the import flow.
+    auto* dialog = m_registry.get<FileOpenDialog>();
+    if (!dialog || m_importing)
+        return;
+    const QPointer<AppShell> self(this);
+    dialog->openFile(QStringLiteral("Exam files"), {QStringLiteral("exam"), QStringLiteral("txt")},
+                     [self](std::optional<OpenedFile> file) {
+                         if (self && file)
+                             self->importOpenedFile(std::move(*file));
+                     });
+}
+
+void AppShell::importOpenedFile(OpenedFile file)
+{
+    if (!file.error.isEmpty()) {
+        snack(Importer::failurePrefix + file.error);
+        return;
+    }
+    // Large files are read on a worker thread so the window stays responsive;
+    // the exam changes in one step on this thread when reading is done.
+    m_importing = true;
+    QTimer::singleShot(100, this, [this] { setImportBusy(m_importing); });
+    auto* watcher = new QFutureWatcher<ImportResult>(this);
+    connect(watcher, &QFutureWatcher<ImportResult>::finished, this, [this, watcher, name = file.name] {
+        ImportResult result = watcher->result();
+        watcher->deleteLater();
+        m_importing = false;
+        setImportBusy(false);
+        if (result.failed()) {
+            snack(result.message);
+            return;
+        }
+        Importer::merge(m_exam, std::move(result));
+        redraw();
+        snack(QStringLiteral("Imported ") + name);
+    });
+    watcher->setFuture(QtConcurrent::run(
+        [name = file.name, bytes = std::move(file.bytes)] { return Importer::importFile(name, bytes); }));
+}
+
+void AppShell::setImportBusy(bool busy)
+{
+    if (auto* view = qobject_cast<ImportView*>(m_page))
+        view->setBusy(busy);
 }
 
 void AppShell::onSubmitted(const ResultRecord& record)
@@ -180,10 +249,40 @@ void AppShell::onClearResults()
     saveResults();
 }
 
+void AppShell::loadResults()
+{
+    auto* store = m_registry.get<PreferencesStore>();
+    if (!store)
+        return;
+    const QString text = store->read(QString::fromLatin1(resultsKey)).value_or(QStringLiteral("[]"));
+    std::optional<QList<ResultRecord>> records = results::fromJsonText(text);
+    if (!records) {
+        m_unreadableResults = text;
+        return;
+    }
+    m_results = std::move(*records);
+    if (m_pageIndex == ResultsPage)
+        rebuildPage();
+    else
+        redraw();
+}
+
 bool AppShell::saveResults()
 {
-    // The results store keeps the list between runs.
-    return true;
+    auto* store = m_registry.get<PreferencesStore>();
+    if (!store)
+        return false;
+    if (m_unreadableResults) {
+        // Never write over results that could not be read without keeping a copy.
+        const auto* clock = m_registry.get<Clock>();
+        const QDateTime now = clock ? clock->now() : QDateTime::currentDateTime();
+        const QString backupKey = QString::fromLatin1(resultsKey) + QStringLiteral("-unreadable-")
+            + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        if (!store->write(backupKey, *m_unreadableResults))
+            return false;
+        m_unreadableResults.reset();
+    }
+    return store->write(QString::fromLatin1(resultsKey), results::toJsonText(m_results));
 }
 
 } // namespace quizmoor

@@ -2,6 +2,7 @@
 
 #include "model/Exam.h"
 #include "model/ResultRecord.h"
+#include "platform/FileOpenDialog.h"
 
 #include <QList>
 #include <QWidget>
@@ -38,6 +39,9 @@ public:
     void snack(const QString& text);
     // Redraws what depends on the exam and results: the header and the rail.
     void redraw();
+    bool isImporting() const { return m_importing; }
+
+    static constexpr const char* resultsKey = "results";
 
 signals:
     void pageChanged(int index);
@@ -53,6 +57,9 @@ private:
     void exitApplication();
     void saveExam();
     void importExamText();
+    void importOpenedFile(OpenedFile file);
+    void setImportBusy(bool busy);
+    void loadResults();
     void onSubmitted(const ResultRecord& record);
     void onClearResults();
     bool saveResults();
@@ -61,6 +68,10 @@ private:
     Exam m_exam;
     QList<ResultRecord> m_results;
     int m_pageIndex = BuilderPage;
+    bool m_importing = false;
+    // A stored results text that could not be read; kept aside before the
+    // first save writes over it.
+    std::optional<QString> m_unreadableResults;
 
     NavigationRail* m_rail = nullptr;
     QFrame* m_divider = nullptr;

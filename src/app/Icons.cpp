@@ -56,6 +56,7 @@ QString glyph(IconName name)
     switch (name) {
     case IconName::Dashboard: code = 0xe871; break;
     case IconName::UploadFile: code = 0xe9fc; break;
+    case IconName::FileOpen: code = 0xeaf3; break;
     case IconName::PlayCircle: code = 0xe038; break;
     case IconName::PlayCircleOutline: code = 0xe039; break;
     case IconName::Assessment: code = 0xe85c; break;

@@ -11,6 +11,7 @@ namespace quizmoor {
 enum class IconName {
     Dashboard,
     UploadFile,
+    FileOpen,
     PlayCircle,
     PlayCircleOutline,
     Assessment,

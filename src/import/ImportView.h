@@ -4,6 +4,9 @@
 
 #include <functional>
 
+class QProgressBar;
+class QPushButton;
+
 namespace quizmoor {
 
 // The import page: one action that reads an exam file or a question bank.
@@ -13,8 +16,13 @@ class ImportView : public QWidget {
 public:
     explicit ImportView(std::function<void()> onImport, QWidget* parent = nullptr);
 
+    // Shows that a large file is being read; the button waits meanwhile.
+    void setBusy(bool busy);
+
 private:
     std::function<void()> m_onImport;
+    QPushButton* m_button = nullptr;
+    QProgressBar* m_busy = nullptr;
 };
 
 } // namespace quizmoor

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include <QString>
 
 namespace quizmoor {
@@ -10,6 +12,10 @@ struct Choice {
     QString text;
     QString imagePath;
     QString imageData;
+
+    // Reads the keys and aliases of a choice object; text form for every value.
+    static Choice fromJson(const nlohmann::ordered_json& json);
+    nlohmann::ordered_json toJson() const;
 
     bool operator==(const Choice&) const = default;
 };

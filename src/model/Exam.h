@@ -19,6 +19,11 @@ struct Exam {
     bool randomQuestions = false;
     QList<Question> questions;
 
+    // Reads an exam object; throws JsonShapeError when a value has the wrong
+    // shape (for example "questions[3].choices must be an array").
+    static Exam fromJson(const ordered_json& json);
+    ordered_json toJson() const;
+
     bool operator==(const Exam&) const = default;
 };
 

@@ -45,6 +45,11 @@ struct Question {
     QList<Box> targets;
     BoxMapping mapping;
 
+    // Reads a question object; throws JsonShapeError when a value has the
+    // wrong shape, with the key's path in the message.
+    static Question fromJson(const ordered_json& json);
+    ordered_json toJson() const;
+
     // The first rule the question breaks, or nothing when it is valid.
     std::optional<QString> validate() const;
 

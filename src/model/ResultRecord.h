@@ -1,6 +1,11 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
+
+#include <QList>
 #include <QString>
+
+#include <optional>
 
 namespace quizmoor {
 
@@ -15,7 +20,20 @@ struct ResultRecord {
     QString timestamp; // "yyyy-MM-dd HH:mm:ss", local time
     QString details;   // one compact JSON object per question, one per line
 
+    // Lenient: never fails on the values of an object; unknown keys are ignored.
+    static ResultRecord fromJson(const nlohmann::ordered_json& json);
+    nlohmann::ordered_json toJson() const;
+
     bool operator==(const ResultRecord&) const = default;
 };
+
+// The stored form of the results list: a compact JSON array of records.
+namespace results {
+
+QString toJsonText(const QList<ResultRecord>& records);
+// Nothing when the text is not JSON, not an array, or holds a non-object.
+std::optional<QList<ResultRecord>> fromJsonText(const QString& text);
+
+} // namespace results
 
 } // namespace quizmoor

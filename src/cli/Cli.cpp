@@ -1,0 +1,180 @@
+#include "cli/Cli.h"
+
+#include "import/Importer.h"
+#include "import/QuestionTextAutoFormatter.h"
+#include "import/TxtParser.h"
+#include "model/ExamFile.h"
+#include "model/ImageData.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QSaveFile>
+
+namespace quizmoor {
+
+namespace {
+
+const QString usage = QStringLiteral(
+    "Usage:\n"
+    "  quizmoor-cli import FILE... [-o OUT] [--title TITLE]\n"
+    "      Reads each .exam or .txt file in order, as the application's import does:\n"
+    "      an .exam file replaces the exam built so far, a .txt bank appends its\n"
+    "      questions. Starts from a new exam titled TITLE (default \"Untitled Exam\")\n"
+    "      and writes the result as an .exam file, images embedded, to OUT or to\n"
+    "      standard output.\n"
+    "  quizmoor-cli format FILE\n"
+    "      Writes the tidied form of a .txt bank to standard output.\n"
+    "  quizmoor-cli check FILE\n"
+    "      Lists every question block of a .txt bank with the line it starts on and\n"
+    "      \"ok\" or the reason it is dropped, then a summary.\n"
+    "  quizmoor-cli --help\n"
+    "      Shows this text.\n");
+
+void write(QIODevice& device, const QString& text)
+{
+    device.write(text.toUtf8());
+}
+
+struct FileRead {
+    QByteArray bytes;
+    QString error;
+};
+
+FileRead readWhole(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {{}, file.errorString()};
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return {{}, file.errorString()};
+    return {std::move(bytes), {}};
+}
+
+int fail(QIODevice& err, const QString& message)
+{
+    write(err, message + u'\n');
+    return 1;
+}
+
+int runImport(const QStringList& args, QIODevice& out, QIODevice& err)
+{
+    QStringList files;
+    QString output;
+    std::optional<QString> title;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args.at(i);
+        if (arg == QLatin1String("-o") || arg == QLatin1String("--title")) {
+            if (i + 1 >= args.size())
+                return fail(err, arg + QStringLiteral(" needs a value\n\n") + usage);
+            (arg == QLatin1String("-o") ? output : title.emplace()) = args.at(++i);
+        } else {
+            files << arg;
+        }
+    }
+    if (files.isEmpty())
+        return fail(err, QStringLiteral("import needs at least one file\n\n") + usage);
+
+    Exam exam;
+    if (title)
+        exam.title = *title;
+    for (const QString& path : files) {
+        const QString name = QFileInfo(path).fileName();
+        const FileRead file = readWhole(path);
+        if (!file.error.isEmpty())
+            return fail(err, Importer::failurePrefix + file.error);
+        ImportResult result = Importer::importFile(name, file.bytes);
+        if (result.failed())
+            return fail(err, result.message);
+        Importer::merge(exam, std::move(result));
+        write(err, QStringLiteral("Imported ") + name + u'\n');
+    }
+
+    images::embedImagesIntoExam(exam);
+    const QByteArray bytes = ExamFile::serialize(exam);
+    if (output.isEmpty()) {
+        out.write(bytes);
+        return 0;
+    }
+    QSaveFile file(output);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return fail(err, QStringLiteral("Could not write ") + output + QStringLiteral(": ") + file.errorString());
+    return 0;
+}
+
+// The tidied text of a bank, or a message.
+std::optional<QString> formattedBank(const QString& path, QIODevice& err)
+{
+    const QString name = QFileInfo(path).fileName();
+    if (Importer::extensionOf(name) != QLatin1String("txt")) {
+        fail(err, Importer::unsupportedTypeMessage);
+        return std::nullopt;
+    }
+    const FileRead file = readWhole(path);
+    if (!file.error.isEmpty()) {
+        fail(err, Importer::failurePrefix + file.error);
+        return std::nullopt;
+    }
+    QString error;
+    std::optional<QString> tidy = QuestionTextAutoFormatter::convertText(QString::fromUtf8(file.bytes), &error);
+    if (!tidy)
+        fail(err, Importer::failurePrefix + error);
+    return tidy;
+}
+
+int runFormat(const QStringList& args, QIODevice& out, QIODevice& err)
+{
+    if (args.size() != 1)
+        return fail(err, QStringLiteral("format needs exactly one file\n\n") + usage);
+    const std::optional<QString> tidy = formattedBank(args.first(), err);
+    if (!tidy)
+        return 1;
+    write(out, *tidy);
+    return 0;
+}
+
+int runCheck(const QStringList& args, QIODevice& out, QIODevice& err)
+{
+    if (args.size() != 1)
+        return fail(err, QStringLiteral("check needs exactly one file\n\n") + usage);
+    const std::optional<QString> tidy = formattedBank(args.first(), err);
+    if (!tidy)
+        return 1;
+    int accepted = 0;
+    int dropped = 0;
+    for (const TxtBlockReport& report : TxtParser::check(*tidy)) {
+        const bool ok = report.message.isEmpty();
+        ok ? ++accepted : ++dropped;
+        write(out, QStringLiteral("%1\tline %2\t%3\n").arg(report.number).arg(report.line).arg(ok ? QStringLiteral("ok") : report.message));
+    }
+    write(out, QStringLiteral("%1 questions accepted, %2 dropped\n").arg(accepted).arg(dropped));
+    return 0;
+}
+
+} // namespace
+
+int runCli(const QStringList& arguments, QIODevice& out, QIODevice& err)
+{
+    if (arguments.isEmpty())
+        return fail(err, usage);
+    const QString command = arguments.first();
+    const QStringList rest = arguments.mid(1);
+    if (command == QLatin1String("--help") || command == QLatin1String("-h") || command == QLatin1String("help")) {
+        write(out, usage);
+        return 0;
+    }
+    if (rest.contains(QStringLiteral("--help"))) {
+        write(out, usage);
+        return 0;
+    }
+    if (command == QLatin1String("import"))
+        return runImport(rest, out, err);
+    if (command == QLatin1String("format"))
+        return runFormat(rest, out, err);
+    if (command == QLatin1String("check"))
+        return runCheck(rest, out, err);
+    return fail(err, QStringLiteral("Unknown command: ") + command + QStringLiteral("\n\n") + usage);
+}
+
+} // namespace quizmoor

@@ -1,0 +1,64 @@
+#include "model/ExamFile.h"
+
+#include "model/JsonReader.h"
+#include "model/Text.h"
+
+#include <QRegularExpression>
+
+namespace quizmoor {
+
+QByteArray ExamFile::serialize(const Exam& exam)
+{
+    // Lone surrogates cannot be written as UTF-8; they become U+FFFD.
+    const std::string text = exam.toJson().dump(2, ' ', false, ordered_json::error_handler_t::replace);
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+QString ExamFile::fileNameForTitle(const QString& title)
+{
+    QString name = text::trimmed(title);
+    for (QChar& c : name) {
+        const char16_t u = c.unicode();
+        const bool allowed = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9')
+            || u == u'_' || u == u'.' || u == u'-';
+        if (!allowed)
+            c = u'_';
+    }
+    const QLatin1String ending(".exam");
+    if (name.endsWith(ending, Qt::CaseInsensitive))
+        name.chop(ending.size());
+    if (!name.endsWith(ending, Qt::CaseInsensitive))
+        name += ending;
+    return name;
+}
+
+std::optional<Exam> ExamFile::read(const QByteArray& bytes, QString* error)
+{
+    const std::string text = json::sanitizeUtf8(bytes);
+    QString parseError;
+    const std::optional<ordered_json> document = json::parse(text, &parseError);
+    if (!document) {
+        if (error)
+            *error = parseError;
+        return std::nullopt;
+    }
+    return readJson(*document, error);
+}
+
+std::optional<Exam> ExamFile::readJson(const ordered_json& document, QString* error)
+{
+    if (!document.is_object()) {
+        if (error)
+            *error = QStringLiteral("the exam file must hold a JSON object");
+        return std::nullopt;
+    }
+    try {
+        return Exam::fromJson(document);
+    } catch (const JsonShapeError& e) {
+        if (error)
+            *error = e.message();
+    }
+    return std::nullopt;
+}
+
+} // namespace quizmoor

@@ -1,0 +1,83 @@
+#include "model/ImageData.h"
+
+#include "model/Exam.h"
+#include "model/Text.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace quizmoor::images {
+
+QString cleanBase64ImageData(const QString& data)
+{
+    QString s = text::trimmed(data);
+    if (s.isEmpty())
+        return s;
+    if (s.startsWith(QLatin1String("data:image"), Qt::CaseInsensitive)) {
+        const qsizetype comma = s.indexOf(u',');
+        if (comma >= 0)
+            s = s.mid(comma + 1);
+    }
+    // Equivalent to replacing every run of white space by nothing.
+    s.removeIf([](QChar c) { return text::isSpace(c); });
+    return s;
+}
+
+std::optional<QByteArray> imageBytesFromBase64(const QString& data)
+{
+    const QString clean = cleanBase64ImageData(data);
+    if (clean.isEmpty() || clean.size() % 4 != 0)
+        return std::nullopt;
+    // Strict decoding: anything outside the standard alphabet or with wrong
+    // padding gives no image rather than garbage.
+    for (QChar c : clean) {
+        if (c.unicode() > 0x7F)
+            return std::nullopt;
+    }
+    auto decoded = QByteArray::fromBase64Encoding(clean.toLatin1(), QByteArray::Base64Encoding
+                                                                        | QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    return std::move(decoded.decoded);
+}
+
+bool looksLikePicture(const QByteArray& bytes)
+{
+    return bytes.startsWith("\x89PNG\r\n\x1a\n") || bytes.startsWith("\xFF\xD8\xFF") || bytes.startsWith("GIF87a")
+        || bytes.startsWith("GIF89a") || (bytes.startsWith("BM") && bytes.size() >= 26);
+}
+
+QString imagePathToBase64(const QString& path)
+{
+    if (text::trimmed(path).isEmpty())
+        return QString();
+    QFile file(path);
+    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError || !looksLikePicture(bytes))
+        return QString();
+    return QString::fromLatin1(bytes.toBase64());
+}
+
+namespace {
+
+void fillFromPath(QString& data, const QString& path)
+{
+    if (text::trimmed(data).isEmpty() && !text::trimmed(path).isEmpty())
+        data = imagePathToBase64(path);
+}
+
+} // namespace
+
+void embedImagesIntoExam(Exam& exam)
+{
+    for (Question& question : exam.questions) {
+        fillFromPath(question.imageData, question.imagePath);
+        fillFromPath(question.answerImageData, question.answerImagePath);
+        for (Choice& choice : question.choices)
+            fillFromPath(choice.imageData, choice.imagePath);
+    }
+}
+
+} // namespace quizmoor::images

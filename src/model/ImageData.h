@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace quizmoor {
+
+struct Exam;
+
+// Images travel as base64 text beside the path of the file they came from.
+namespace images {
+
+// The base64 text without a "data:image...," prefix and without white space.
+QString cleanBase64ImageData(const QString& data);
+
+// The decoded bytes; nothing when the text is empty or not base64.
+std::optional<QByteArray> imageBytesFromBase64(const QString& data);
+
+// True when the bytes are a picture this program shows (bmp, gif, jpeg, png),
+// judged by their content rather than by a file name.
+bool looksLikePicture(const QByteArray& bytes);
+
+// The base64 text of the picture at path; empty when there is no readable
+// file there or the file is not a picture. Exam files name paths on the
+// reader's disk, so only pictures are ever embedded, never other files.
+QString imagePathToBase64(const QString& path);
+
+// Fills every empty image data field of the exam from its path. Existing
+// data is never replaced; drag-and-drop boxes are left alone.
+void embedImagesIntoExam(Exam& exam);
+
+} // namespace images
+} // namespace quizmoor
