@@ -20,7 +20,6 @@ ResultsView::ResultsView(const QList<ResultRecord>& results, std::function<void(
     auto* clear = new QPushButton(QStringLiteral("Clear Results"), this);
     clear->setObjectName(QStringLiteral("clearResultsButton"));
     clear->setProperty("variant", QStringLiteral("tonal"));
-    clear->setEnabled(!m_results.isEmpty());
     connect(clear, &QPushButton::clicked, this, [this] {
         if (m_onClear)
             m_onClear();

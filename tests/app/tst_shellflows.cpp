@@ -1,0 +1,221 @@
+#include "app/AppShell.h"
+#include "app/SnackBar.h"
+#include "model/ExamFile.h"
+#include "model/ResultRecord.h"
+#include "platform/PlatformRegistry.h"
+#include "support/TestRegistry.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <memory>
+
+using namespace quizmoor;
+using namespace quizmoor::test;
+
+// The shell's save, results-store and import flows against fake services.
+class TstShellFlows : public QObject {
+    Q_OBJECT
+
+private:
+    Fakes m_fakes;
+    std::unique_ptr<PlatformRegistry> m_registry;
+    std::unique_ptr<AppShell> m_shell;
+
+    void start()
+    {
+        m_registry = std::make_unique<PlatformRegistry>();
+        m_fakes.registerAll(*m_registry);
+        m_shell = std::make_unique<AppShell>(*m_registry);
+        m_shell->resize(1280, 800);
+        m_shell->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_shell.get()));
+    }
+    void click(const char* name)
+    {
+        QWidget* w = m_shell->findChild<QWidget*>(QString::fromLatin1(name));
+        QVERIFY2(w, name);
+        QTest::mouseClick(w, Qt::LeftButton);
+    }
+    QStringList shownMessages() const
+    {
+        const SnackBar* bar = m_shell->findChild<SnackBar*>();
+        QStringList all = bar->pending();
+        if (!bar->currentText().isEmpty())
+            all.prepend(bar->currentText());
+        return all;
+    }
+    static ResultRecord record(const QString& user)
+    {
+        ResultRecord r;
+        r.username = user;
+        r.examTitle = QStringLiteral("Net");
+        r.total = 1;
+        return r;
+    }
+
+private slots:
+    void init() { m_fakes = Fakes(); }
+    void cleanup()
+    {
+        m_shell.reset();
+        m_registry.reset();
+    }
+
+    void savesTheExamThroughTheFileSaver()
+    {
+        start();
+        m_shell->exam().title = QStringLiteral("CCNA: Day 1");
+        m_shell->exam().questions << Question(QStringLiteral("single"), QStringLiteral("Q"));
+        click("saveExamButton");
+        QCOMPARE(m_fakes.fileSaver->requests.size(), 1);
+        const auto& request = m_fakes.fileSaver->requests.first();
+        QCOMPARE(request.proposedName, QStringLiteral("CCNA__Day_1.exam"));
+        QCOMPARE(request.mimeType, QStringLiteral("application/json"));
+        QCOMPARE(request.bytes, ExamFile::serialize(m_shell->exam()));
+        QCOMPARE(shownMessages(), QStringList{QStringLiteral("Saved .exam with embedded images")});
+    }
+
+    void saysNothingWhenTheSaveDoesNotHappen_data()
+    {
+        QTest::addColumn<int>("outcome");
+        QTest::newRow("cancelled") << int(SaveResult::Outcome::Cancelled);
+        QTest::newRow("failed") << int(SaveResult::Outcome::Failed);
+    }
+    void saysNothingWhenTheSaveDoesNotHappen()
+    {
+        QFETCH(int, outcome);
+        start();
+        m_fakes.fileSaver->answers << SaveResult{SaveResult::Outcome(outcome), {}, QStringLiteral("disk full")};
+        click("saveExamButton");
+        QCOMPARE(m_fakes.fileSaver->requests.size(), 1);
+        QVERIFY(shownMessages().isEmpty());
+    }
+
+    void loadsStoredResultsAfterTheFirstDraw()
+    {
+        m_fakes.preferences->values.insert(QStringLiteral("results"),
+                                           results::toJsonText({record(QStringLiteral("b")), record(QStringLiteral("a"))}));
+        start();
+        QTRY_COMPARE(m_shell->results().size(), 2);
+        QCOMPARE(m_shell->results().first().username, QStringLiteral("b"));
+        QVERIFY(m_fakes.preferences->writes.isEmpty()); // loading writes nothing
+    }
+
+    void clearingEmptiesListAndStore()
+    {
+        m_fakes.preferences->values.insert(QStringLiteral("results"), results::toJsonText({record(QStringLiteral("a"))}));
+        start();
+        QTRY_COMPARE(m_shell->results().size(), 1);
+        m_shell->setPageIndex(AppShell::ResultsPage);
+        click("clearResultsButton");
+        QVERIFY(m_shell->results().isEmpty());
+        QCOMPARE(m_fakes.preferences->values.value(QStringLiteral("results")), QStringLiteral("[]"));
+    }
+
+    void keepsACopyOfUnreadableResultsBeforeWritingOverThem()
+    {
+        m_fakes.preferences->values.insert(QStringLiteral("results"), QStringLiteral("[{\"score\": 1}, oops"));
+        start();
+        QCoreApplication::processEvents(); // the load runs from the event loop
+        QVERIFY(m_shell->results().isEmpty());
+        m_shell->setPageIndex(AppShell::ResultsPage);
+        click("clearResultsButton");
+        QCOMPARE(m_fakes.preferences->writes.size(), 2);
+        QCOMPARE(m_fakes.preferences->writes.at(0).first, QStringLiteral("results-unreadable-20260102-093000"));
+        QCOMPARE(m_fakes.preferences->writes.at(0).second, QStringLiteral("[{\"score\": 1}, oops"));
+        QCOMPARE(m_fakes.preferences->writes.at(1), qMakePair(QStringLiteral("results"), QStringLiteral("[]")));
+    }
+
+    void importFlowMessagesAndMerges_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("readError");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("title");         // afterwards
+        QTest::addColumn<QList<qint64>>("numbers"); // qnum of every question afterwards
+
+        const QList<qint64> unchanged{1, 2, 3};
+        const QString bank = QStringLiteral("Q: 1 Which port does HTTPS use?\nA. 80\nB. 443\nAnswer: B\n");
+        const QByteArray exam = R"({"title": "Imported", "questions": [{"text": "a", "qnum": 10},
+            {"text": "b", "qnum": 20}, {"text": "c", "qnum": 30}]})";
+        QTest::newRow("unsupported extension") << QStringLiteral("bank.doc") << QByteArray("x") << QString()
+                                               << QStringLiteral("Unsupported file type. Please select .exam or .txt")
+                                               << QStringLiteral("Mine") << unchanged;
+        QTest::newRow("no extension") << QStringLiteral("bank") << QByteArray("x") << QString()
+                                      << QStringLiteral("Unsupported file type. Please select .exam or .txt")
+                                      << QStringLiteral("Mine") << unchanged;
+        QTest::newRow("trailing dot") << QStringLiteral("bank.") << QByteArray("x") << QString()
+                                      << QStringLiteral("Unsupported file type. Please select .exam or .txt")
+                                      << QStringLiteral("Mine") << unchanged;
+        QTest::newRow("empty file") << QStringLiteral("bank.txt") << QByteArray() << QString()
+                                    << QStringLiteral("Could not read this file. On mobile, open it from "
+                                                      "Files/Downloads and try again.")
+                                    << QStringLiteral("Mine") << unchanged;
+        QTest::newRow("unreadable file") << QStringLiteral("bank.txt") << QByteArray() << QStringLiteral("Permission denied")
+                                         << QStringLiteral("Import failed: Permission denied") << QStringLiteral("Mine")
+                                         << unchanged;
+        QTest::newRow("exam that is an array") << QStringLiteral("x.exam") << QByteArray("[1]") << QString()
+                                               << QStringLiteral("Import failed: the exam file must hold a JSON object")
+                                               << QStringLiteral("Mine") << unchanged;
+        QTest::newRow("exam with a wrong shape")
+            << QStringLiteral("x.exam") << QByteArray(R"({"questions": {}})") << QString()
+            << QStringLiteral("Import failed: questions must be an array") << QStringLiteral("Mine") << unchanged;
+        QTest::newRow("exam replaces and renumbers") << QStringLiteral("bank.tar.exam") << exam << QString()
+                                                     << QStringLiteral("Imported bank.tar.exam")
+                                                     << QStringLiteral("Imported") << QList<qint64>{1, 2, 3};
+        QTest::newRow("bank appends and renumbers") << QStringLiteral("Bank.TXT") << bank.toUtf8() << QString()
+                                                    << QStringLiteral("Imported Bank.TXT") << QStringLiteral("Mine")
+                                                    << QList<qint64>{1, 2, 3, 4};
+        QTest::newRow("bank without answers adds nothing")
+            << QStringLiteral("bank.txt") << QByteArray("Q: 1 Which?\nA. x\nB. y\n") << QString()
+            << QStringLiteral("Imported bank.txt") << QStringLiteral("Mine") << unchanged;
+    }
+    void importFlowMessagesAndMerges()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, readError);
+        QFETCH(QString, message);
+        QFETCH(QString, title);
+        QFETCH(QList<qint64>, numbers);
+
+        start();
+        Exam& exam = m_shell->exam();
+        exam.title = QStringLiteral("Mine");
+        for (int i = 1; i <= 3; ++i) {
+            exam.questions << Question(QStringLiteral("single"), QStringLiteral("Q%1").arg(i));
+            exam.questions.last().qnum = i;
+        }
+        m_fakes.fileOpenDialog->answers << OpenedFile{fileName, QStringLiteral("/x/") + fileName, bytes, readError};
+        m_shell->setPageIndex(AppShell::ImportPage);
+        click("importFileButton");
+
+        QCOMPARE(m_fakes.fileOpenDialog->requests.size(), 1);
+        QCOMPARE(m_fakes.fileOpenDialog->requests.first().groupLabel, QStringLiteral("Exam files"));
+        QCOMPARE(m_fakes.fileOpenDialog->requests.first().extensions,
+                 (QStringList{QStringLiteral("exam"), QStringLiteral("txt")}));
+        QTRY_COMPARE(shownMessages(), QStringList{message});
+        QCOMPARE(m_shell->exam().title, title);
+        QList<qint64> actual;
+        for (const Question& q : m_shell->exam().questions)
+            actual << q.qnum.value_or(-1);
+        QCOMPARE(actual, numbers);
+        QVERIFY(!m_shell->isImporting());
+    }
+
+    void cancelledImportSaysNothing()
+    {
+        start();
+        m_shell->setPageIndex(AppShell::ImportPage);
+        click("importFileButton");
+        QCOMPARE(m_fakes.fileOpenDialog->requests.size(), 1);
+        QCoreApplication::processEvents();
+        QVERIFY(shownMessages().isEmpty());
+        QCOMPARE(m_shell->exam(), Exam());
+    }
+};
+
+QTEST_MAIN(TstShellFlows)
+#include "tst_shellflows.moc"

@@ -1,0 +1,121 @@
+#include "cli/Cli.h"
+#include "model/ExamFile.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace quizmoor;
+
+namespace {
+
+struct Run {
+    int status;
+    QByteArray out;
+    QString err;
+};
+
+Run run(const QStringList& args)
+{
+    QBuffer out;
+    QBuffer err;
+    out.open(QIODevice::WriteOnly);
+    err.open(QIODevice::WriteOnly);
+    const int status = runCli(args, out, err);
+    return {status, out.data(), QString::fromUtf8(err.data())};
+}
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    return path;
+}
+
+} // namespace
+
+class TstCli : public QObject {
+    Q_OBJECT
+
+private slots:
+    void helpExplainsUsage()
+    {
+        const Run r = run({QStringLiteral("--help")});
+        QCOMPARE(r.status, 0);
+        QVERIFY(r.out.contains("quizmoor-cli import FILE..."));
+        QCOMPARE(run({}).status, 1);
+        QCOMPARE(run({QStringLiteral("frobnicate")}).status, 1);
+    }
+
+    void importRoundTripsAnExam()
+    {
+        QTemporaryDir dir;
+        Exam exam;
+        exam.title = QStringLiteral("Round trip");
+        exam.questions << Question(QStringLiteral("truefalse"), QStringLiteral("Sky is blue"));
+        exam.questions.last().correct = {QStringLiteral("A")};
+        exam.questions.last().qnum = 1;
+        const QByteArray bytes = ExamFile::serialize(exam);
+        const QString in = writeFile(dir, QStringLiteral("in.exam"), bytes);
+
+        const Run toStdout = run({QStringLiteral("import"), in});
+        QCOMPARE(toStdout.status, 0);
+        QCOMPARE(toStdout.out, bytes);
+
+        const QString out = dir.filePath(QStringLiteral("out.exam"));
+        const Run toFile = run({QStringLiteral("import"), in, QStringLiteral("-o"), out});
+        QCOMPARE(toFile.status, 0);
+        QFile written(out);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), bytes);
+    }
+
+    void importAppendsBanksToATitledExam()
+    {
+        QTemporaryDir dir;
+        const QString bank = writeFile(dir, QStringLiteral("bank.txt"), "Q: 1 Pick B\nA. one\nB. two\nAnswer: B\n");
+        const Run r = run({QStringLiteral("import"), QStringLiteral("--title"), QStringLiteral("Banked"), bank, bank});
+        QCOMPARE(r.status, 0);
+        const std::optional<Exam> exam = ExamFile::read(r.out);
+        QVERIFY(exam.has_value());
+        QCOMPARE(exam->title, QStringLiteral("Banked"));
+        QCOMPARE(exam->questions.size(), 2);
+        QCOMPARE(exam->questions.at(1).qnum.value_or(0), 2);
+    }
+
+    void importFailuresWriteNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unsupported") << QStringLiteral("notes.doc") << QByteArray("x")
+                                     << QStringLiteral("Unsupported file type. Please select .exam or .txt");
+        QTest::newRow("empty") << QStringLiteral("bank.txt") << QByteArray()
+                               << QStringLiteral("Could not read this file. On mobile, open it from Files/Downloads "
+                                                 "and try again.");
+        QTest::newRow("bad JSON") << QStringLiteral("x.exam") << QByteArray("{") << QStringLiteral("Import failed: ");
+    }
+    void importFailuresWriteNothing()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString out = dir.filePath(QStringLiteral("out.exam"));
+        const Run r = run({QStringLiteral("import"), writeFile(dir, name, bytes), QStringLiteral("-o"), out});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.startsWith(message), qPrintable(r.err));
+        QVERIFY(!QFile::exists(out));
+
+        const Run missing = run({QStringLiteral("import"), dir.filePath(QStringLiteral("gone.exam"))});
+        QCOMPARE(missing.status, 1);
+        QVERIFY(missing.err.startsWith(QStringLiteral("Import failed: ")));
+        QVERIFY(missing.out.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstCli)
+#include "tst_cli.moc"
