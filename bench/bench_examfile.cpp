@@ -29,7 +29,7 @@ using namespace quizmoor;
 
 namespace {
 
-constexpr int runs = 3;
+constexpr int runs = 5;
 
 double megabytes(qint64 bytes)
 {
@@ -37,10 +37,12 @@ double megabytes(qint64 bytes)
 }
 
 // The shortest of a few runs, in seconds: the least disturbed by the machine.
-double bestSeconds(const std::function<void()>& work)
+// release, untimed, frees what the previous run made.
+double bestSeconds(const std::function<void()>& release, const std::function<void()>& work)
 {
     double best = 1e300;
     for (int i = 0; i < runs; ++i) {
+        release();
         const auto start = std::chrono::steady_clock::now();
         work();
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
@@ -64,8 +66,8 @@ public:
         // question, counted here as a rough 1.5 KB.
         qint64 estimate = 0;
         while (estimate < targetBytes) {
-            exam.questions << question(int(exam.questions.size()) + 1, estimate);
-            estimate += 1500;
+            exam.questions << question(int(exam.questions.size()) + 1);
+            estimate += pictureBytes(exam.questions.last()) + 1500;
         }
         return exam;
     }
@@ -74,6 +76,16 @@ public:
 
 private:
     std::mt19937_64 m_random { 20240611 };
+
+    static qint64 pictureBytes(const Question& q)
+    {
+        qint64 bytes = q.imageData.size() + q.answerImageData.size();
+        for (const Choice& choice : q.choices)
+            bytes += choice.imageData.size();
+        for (const Box& box : q.sources)
+            bytes += qint64(box["parent_image_data"].get_ref<const std::string&>().size());
+        return bytes;
+    }
 
     std::uint64_t below(std::uint64_t n) { return m_random() % n; }
     std::uint64_t between(std::uint64_t low, std::uint64_t high) { return low + below(high - low + 1); }
@@ -126,7 +138,7 @@ private:
     }
 
     // Compressed pictures look random; only the signature is a real PNG's.
-    QString picture(std::uint64_t minBytes, std::uint64_t maxBytes, qint64& estimate)
+    QString picture(std::uint64_t minBytes, std::uint64_t maxBytes)
     {
         QByteArray bytes("\x89PNG\r\n\x1a\n", 8);
         bytes.resize(qsizetype(between(minBytes, maxBytes)));
@@ -136,11 +148,10 @@ private:
                 bytes[i + k] = char(word >> (8 * k));
         }
         ++pictures;
-        const QByteArray base64 = bytes.toBase64();
-        estimate += base64.size();
-        return QString::fromLatin1(base64);
+        return QString::fromLatin1(bytes.toBase64());
     }
 
+    // Every source box carries its own copy of the picture it was cut from.
     Box box(const QString& label, const QString& parentImage)
     {
         Box box = ordered_json::object();
@@ -151,7 +162,7 @@ private:
         return box;
     }
 
-    Question question(int number, qint64& estimate)
+    Question question(int number)
     {
         const std::uint64_t kind = below(10);
         const QString qtype = kind < 6 ? QStringLiteral("single")
@@ -169,7 +180,7 @@ private:
                 Choice { QStringLiteral("B"), QStringLiteral("False"), QString(), QString() } };
             q.correct = { below(2) ? QStringLiteral("A") : QStringLiteral("B") };
         } else if (qtype == QLatin1String("dragdrop")) {
-            const QString parent = picture(40'000, 150'000, estimate);
+            const QString parent = picture(20'000, 80'000);
             const std::uint64_t count = between(3, 5);
             for (std::uint64_t i = 1; i <= count; ++i) {
                 q.sources << box(QStringLiteral("S%1").arg(i), parent);
@@ -181,7 +192,7 @@ private:
                 Choice choice { QString(QChar(label)), sentence(int(between(2, 12))), QString(), QString() };
                 if (below(5) == 0) {
                     choice.imagePath = QStringLiteral("images/q%1%2.png").arg(number).arg(QChar(label));
-                    choice.imageData = picture(5'000, 30'000, estimate);
+                    choice.imageData = picture(5'000, 30'000);
                 }
                 q.choices << choice;
             }
@@ -191,11 +202,11 @@ private:
         }
         if (below(2) == 0) {
             q.imagePath = QStringLiteral("images/q%1.png").arg(number);
-            q.imageData = picture(20'000, 120'000, estimate);
+            q.imageData = picture(20'000, 120'000);
         }
         if (below(4) == 0) {
             q.answerImagePath = QStringLiteral("images/a%1.png").arg(number);
-            q.answerImageData = picture(10'000, 60'000, estimate);
+            q.answerImageData = picture(10'000, 60'000);
         }
         return q;
     }
@@ -293,7 +304,8 @@ int main(int argc, char** argv)
     const Exam exam = generator.exam(target);
 
     QByteArray written;
-    const double writeSeconds = bestSeconds([&] { written = ExamFile::serialize(exam); });
+    const double writeSeconds
+        = bestSeconds([&] { written.clear(); }, [&] { written = ExamFile::serialize(exam); });
     const qint64 size = written.size();
 
     QTemporaryDir dir;
@@ -317,29 +329,32 @@ int main(int argc, char** argv)
     }
 
     std::optional<Exam> read;
-    const double readSeconds = bestSeconds([&] {
-        read.reset();
-        QString error;
-        read = ExamFile::read(bytes, &error);
-        if (!read)
-            std::fprintf(stderr, "read failed: %s\n", qPrintable(error));
-    });
+    const double readSeconds = bestSeconds([&] { read.reset(); },
+        [&] {
+            QString error;
+            read = ExamFile::read(bytes, &error);
+            if (!read)
+                std::fprintf(stderr, "read failed: %s\n", qPrintable(error));
+        });
     if (!read || *read != exam) {
         std::fprintf(stderr, "the exam read back differs from the one written\n");
         return 1;
     }
     read.reset();
-    const double treeSeconds = bestSeconds([&] {
-        const std::optional<ordered_json> document
-            = json::parse(std::string_view(bytes.constData(), std::size_t(bytes.size())));
-        if (!document)
-            std::fprintf(stderr, "JSON parse failed\n");
-    });
+    std::optional<ordered_json> document;
+    const double treeSeconds = bestSeconds([&] { document.reset(); },
+        [&] {
+            document = json::parse(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+            if (!document)
+                std::fprintf(stderr, "JSON parse failed\n");
+        });
+    document.reset();
 
     std::printf("exam: %lld questions, %d pictures, %.1f MB (%lld bytes)\n\n",
         static_cast<long long>(exam.questions.size()), generator.pictures, megabytes(size),
         static_cast<long long>(size));
-    std::printf("  %-30s %12s %14s\n", "step (best of 3)", "time", "throughput");
+    std::printf("  %-30s %12s %14s\n", qPrintable(QStringLiteral("step (best of %1)").arg(runs)), "time",
+        "throughput");
     printRow("write: ExamFile::serialize", writeSeconds, size);
     printRow("read: ExamFile::read", readSeconds, size);
     printRow("  of which JSON tree only", treeSeconds, size);
@@ -350,7 +365,7 @@ int main(int argc, char** argv)
         simdjson::dom::parser parser;
         bool ok = parser.parse(padded).error() == simdjson::SUCCESS; // sizes the parser's buffers
         const double floorSeconds
-            = bestSeconds([&] { ok = ok && parser.parse(padded).error() == simdjson::SUCCESS; });
+            = bestSeconds([] {}, [&] { ok = ok && parser.parse(padded).error() == simdjson::SUCCESS; });
         if (!ok) {
             std::fprintf(stderr, "simdjson refused the file\n");
             return 1;

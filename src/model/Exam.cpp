@@ -2,9 +2,13 @@
 
 #include "model/JsonValue.h"
 
+#include <type_traits>
+
 namespace quizmoor {
 
-Exam Exam::fromJson(const ordered_json& json)
+namespace {
+
+Exam readSettings(const ordered_json& json)
 {
     Exam exam;
     exam.title = json::readText(json, {"title"}, QStringLiteral("Untitled Exam"));
@@ -15,21 +19,44 @@ Exam Exam::fromJson(const ordered_json& json)
     exam.passingScorePercent = json::readInteger(json, {"passing_score_percent", "passingScorePercent"}, 70);
     exam.questionRange = json::readText(json, {"question_range", "questionRange"});
     exam.randomQuestions = json::readBool(json, {"random_questions", "randomQuestions"});
+    return exam;
+}
 
-    if (const ordered_json* questions = json::readArray(json, "questions")) {
-        exam.questions.reserve(qsizetype(questions->size()));
-        for (std::size_t i = 0; i < questions->size(); ++i) {
-            const QString path = QStringLiteral("questions[%1]").arg(i);
-            const ordered_json& element = (*questions)[i];
-            if (!element.is_object())
-                throw JsonShapeError(path + QStringLiteral(" must be an object"));
-            try {
-                exam.questions << Question::fromJson(element);
-            } catch (const JsonShapeError& e) {
-                throw JsonShapeError(path + u'.' + e.message());
-            }
+// Array is const, or mutable when each element may be released once read.
+template <typename Array> void readQuestions(Exam& exam, Array& questions)
+{
+    exam.questions.reserve(qsizetype(questions.size()));
+    for (std::size_t i = 0; i < questions.size(); ++i) {
+        const QString path = QStringLiteral("questions[%1]").arg(i);
+        auto& element = questions[i];
+        if (!element.is_object())
+            throw JsonShapeError(path + QStringLiteral(" must be an object"));
+        try {
+            exam.questions << Question::fromJson(element);
+        } catch (const JsonShapeError& e) {
+            throw JsonShapeError(path + u'.' + e.message());
         }
+        if constexpr (!std::is_const_v<Array>)
+            element = nullptr;
     }
+}
+
+} // namespace
+
+Exam Exam::fromJson(const ordered_json& json)
+{
+    Exam exam = readSettings(json);
+    if (const ordered_json* questions = json::readArray(json, "questions"))
+        readQuestions(exam, *questions);
+    return exam;
+}
+
+Exam Exam::fromJson(ordered_json&& json)
+{
+    Exam exam = readSettings(json);
+    // readArray checks the shape and finds the same element as find.
+    if (json::readArray(json, "questions"))
+        readQuestions(exam, *json.find("questions"));
     return exam;
 }
 

@@ -32,20 +32,11 @@ QString ExamFile::fileNameForTitle(const QString& title)
     return name;
 }
 
-std::optional<Exam> ExamFile::read(const QByteArray& bytes, QString* error)
-{
-    const std::string text = json::sanitizeUtf8(bytes);
-    QString parseError;
-    const std::optional<ordered_json> document = json::parse(text, &parseError);
-    if (!document) {
-        if (error)
-            *error = parseError;
-        return std::nullopt;
-    }
-    return readJson(*document, error);
-}
+namespace {
 
-std::optional<Exam> ExamFile::readJson(const ordered_json& document, QString* error)
+// The document is taken when it may be emptied while read, which releases
+// each question's JSON as soon as its record exists.
+template <typename Document> std::optional<Exam> examFrom(Document&& document, QString* error)
 {
     if (!document.is_object()) {
         if (error)
@@ -53,12 +44,31 @@ std::optional<Exam> ExamFile::readJson(const ordered_json& document, QString* er
         return std::nullopt;
     }
     try {
-        return Exam::fromJson(document);
+        return Exam::fromJson(std::forward<Document>(document));
     } catch (const JsonShapeError& e) {
         if (error)
             *error = e.message();
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<Exam> ExamFile::read(const QByteArray& bytes, QString* error)
+{
+    QString parseError;
+    std::optional<ordered_json> document = json::parseFileBytes(bytes, &parseError);
+    if (!document) {
+        if (error)
+            *error = parseError;
+        return std::nullopt;
+    }
+    return examFrom(std::move(*document), error);
+}
+
+std::optional<Exam> ExamFile::readJson(const ordered_json& document, QString* error)
+{
+    return examFrom(document, error);
 }
 
 } // namespace quizmoor

@@ -20,6 +20,10 @@ constexpr std::size_t maxDepth = 512;
 // readable reason in error, when the text is not JSON or nests too deeply.
 std::optional<ordered_json> parse(std::string_view utf8, QString* error = nullptr);
 
+// Parses the bytes of a file as parse does, with malformed UTF-8 replaced
+// first as sanitizeUtf8 does. Valid bytes are read where they are, uncopied.
+std::optional<ordered_json> parseFileBytes(const QByteArray& bytes, QString* error = nullptr);
+
 // The bytes as UTF-8 with every malformed sequence replaced by U+FFFD, as
 // QString::fromUtf8 would decode them. Valid input is copied unchanged.
 std::string sanitizeUtf8(const QByteArray& bytes);

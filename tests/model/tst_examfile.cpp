@@ -203,6 +203,26 @@ private slots:
                                        << QString(QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b"));
         QTest::newRow("lone surrogate") << QByteArray("{\"title\": \"\\ud800\"}") << false << QString();
         QTest::newRow("number beyond double") << QByteArray("{\"title\": 1e999}") << false << QString();
+        QTest::newRow("escapes and a surrogate pair")
+            << QByteArray("{\"title\": \"a\\\"\\\\\\/\\b\\f\\n\\r\\t\\u00e9\\ud83d\\ude00\"}") << true
+            << QStringLiteral("a\"\\/\b\f\n\r\t\u00e9\U0001F600");
+        QTest::newRow("repeated key after many others")
+            << []() -> QByteArray {
+                   QByteArray json("{\"title\": \"first\"");
+                   for (int i = 0; i < 20; ++i)
+                       json += ", \"k" + QByteArray::number(i) + "\": " + QByteArray::number(i);
+                   return json + ", \"title\": \"last\"}";
+               }()
+            << true << QStringLiteral("last");
+        QTest::newRow("511 levels inside the exam")
+            << QByteArray("{\"title\": \"deep\", \"t\":") + QByteArray(510, '[') + QByteArray(510, ']') + '}' << true
+            << QStringLiteral("deep");
+        QTest::newRow("512 levels inside the exam")
+            << QByteArray("{\"t\":") + QByteArray(512, '[') + QByteArray(512, ']') + '}' << false << QString();
+        QTest::newRow("raw tab in a text") << QByteArray("{\"title\": \"a\tb\"}") << false << QString();
+        QTest::newRow("leading zero") << QByteArray("{\"time_limit_minutes\": 01}") << false << QString();
+        QTest::newRow("trailing comma") << QByteArray("{\"title\": \"x\",}") << false << QString();
+        QTest::newRow("text after the object") << QByteArray("{\"title\": \"x\"} 1") << false << QString();
         QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF{\"title\": \"x\"}") << true << QStringLiteral("x");
     }
     void survivesHostileInput()
