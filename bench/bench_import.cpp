@@ -190,12 +190,7 @@ private:
 
         if (solutionOnly || chance(40)) {
             const QString explanation = QStringLiteral("Explanation: ") + words(8, 30) + u'.';
-            // Not after an answer that shares a choice line in a "QUESTION NO:"
-            // bank: the formatter's explanation removal then runs to the end
-            // of the text (the rebuilt "Q:" headers carry no number to stop
-            // it), and the bank would lose every later question.
-            const bool joinable = layout_ == Layout::Q || !answerJoined;
-            if (!answer.isEmpty() && !solutionOnly && joinable && chance(50))
+            if (!answer.isEmpty() && !solutionOnly && chance(50))
                 lines.last() += u' ' + explanation;
             else
                 lines << explanation;

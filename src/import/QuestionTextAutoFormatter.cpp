@@ -442,7 +442,11 @@ QuestionTextAutoFormatter::QuestionAndRest QuestionTextAutoFormatter::splitQuest
 QString QuestionTextAutoFormatter::reformatQuestionBlock(const QString& body)
 {
     QString t = text::trimmed(removeExplanations(body));
-    t = collapseExcessBlankLines(fixAnswerSpacing(splitJoinedAnswers(t)));
+    // An explanation that shared a line with the choices only reaches a line
+    // start once the answer is split off. It goes here, inside its own block:
+    // rebuilt "Q:" headers carry no number, so a later pass over the whole
+    // text would take every following question with it.
+    t = collapseExcessBlankLines(fixAnswerSpacing(removeExplanations(splitJoinedAnswers(t))));
     const QuestionAndRest parts = splitQuestionAndRest(t);
     if (!parts.question.isEmpty() && !parts.rest.isEmpty())
         return QStringLiteral("Q: ") + parts.question + u'\n' + parts.rest;

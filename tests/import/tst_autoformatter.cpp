@@ -106,7 +106,7 @@ QString forceQuestionSeparators(const QString& input)
 QString reformatQuestionBlock(const QString& body)
 {
     QString t = text::trimmed(removeExplanations(body));
-    t = Formatter::collapseExcessBlankLines(Formatter::fixAnswerSpacing(splitJoinedAnswers(t)));
+    t = Formatter::collapseExcessBlankLines(Formatter::fixAnswerSpacing(removeExplanations(splitJoinedAnswers(t))));
     const auto [question, rest] = Formatter::splitQuestionAndRest(t);
     if (!question.isEmpty() && !rest.isEmpty())
         return QStringLiteral("Q: ") + question + u'\n' + rest;
@@ -226,6 +226,10 @@ private slots:
         QTest::newRow("text after the answer stays in its block")
             << QStringLiteral("QUESTION NO: 1\nFirst? A. x Answer: A\nSection two\nQUESTION NO: 2\nSecond?")
             << QStringLiteral("Q: First?\nA. x\nAnswer: A\nSection two\n\nQ: Second?\n");
+        QTest::newRow("explanation on the choices line keeps the next questions")
+            << QStringLiteral("QUESTION NO: 1\nFirst? A. x B. y Answer: A Explanation: because x.\n"
+                              "QUESTION NO: 2\nSecond? A. x B. y Answer: B\n")
+            << QStringLiteral("Q: First?\nA. x\nB. y\nAnswer: A\n\nQ: Second?\nA. x\nB. y\nAnswer: B\n");
         QTest::newRow("block with only choices and answer") << QStringLiteral(
             "QUESTION NO: 1\nA. x\nB. y\nAnswer: B\n") << QStringLiteral("Q:\nA. x\nB. y\nAnswer: B\n");
         // Trailing line breaks are cleaned first, so the last header has no
