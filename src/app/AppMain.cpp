@@ -11,7 +11,8 @@
 
 namespace quizmoor {
 
-void configurePlatformWindowMode() { }
+void configurePlatformWindowMode()
+{ }
 
 void installGlobalKeyboardAutoScroll()
 {

@@ -20,12 +20,12 @@
 
 #include <QFrame>
 #include <QFutureWatcher>
-#include <QPointer>
-#include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace quizmoor {
 
@@ -38,13 +38,16 @@ AppShell::AppShell(PlatformRegistry& registry, QWidget* parent)
 
     m_rail = new NavigationRail(
         {
-            {QStringLiteral("Builder"), IconName::Dashboard, IconName::Dashboard, QStringLiteral("railBuilder")},
-            {QStringLiteral("Import"), IconName::UploadFile, IconName::UploadFile, QStringLiteral("railImport")},
-            {QStringLiteral("Take Exam"), IconName::PlayCircleOutline, IconName::PlayCircle,
-             QStringLiteral("railTakeExam")},
-            {QStringLiteral("Results"), IconName::AssessmentOutline, IconName::Assessment,
-             QStringLiteral("railResults")},
-            {QStringLiteral("Settings"), IconName::Settings, IconName::Settings, QStringLiteral("railSettings")},
+            { QStringLiteral("Builder"), IconName::Dashboard, IconName::Dashboard,
+                QStringLiteral("railBuilder") },
+            { QStringLiteral("Import"), IconName::UploadFile, IconName::UploadFile,
+                QStringLiteral("railImport") },
+            { QStringLiteral("Take Exam"), IconName::PlayCircleOutline, IconName::PlayCircle,
+                QStringLiteral("railTakeExam") },
+            { QStringLiteral("Results"), IconName::AssessmentOutline, IconName::Assessment,
+                QStringLiteral("railResults") },
+            { QStringLiteral("Settings"), IconName::Settings, IconName::Settings,
+                QStringLiteral("railSettings") },
         },
         this);
     connect(m_rail, &NavigationRail::destinationSelected, this, &AppShell::setPageIndex);
@@ -81,12 +84,18 @@ AppShell::AppShell(PlatformRegistry& registry, QWidget* parent)
 QString AppShell::titleForPage(int index)
 {
     switch (index) {
-    case BuilderPage: return QStringLiteral("Exam Builder");
-    case ImportPage: return QStringLiteral("Import Questions");
-    case TakeExamPage: return QStringLiteral("Take Exam");
-    case ResultsPage: return QStringLiteral("Results");
-    case SettingsPage: return QStringLiteral("Settings");
-    default: return QStringLiteral("Quizmoor");
+    case BuilderPage:
+        return QStringLiteral("Exam Builder");
+    case ImportPage:
+        return QStringLiteral("Import Questions");
+    case TakeExamPage:
+        return QStringLiteral("Take Exam");
+    case ResultsPage:
+        return QStringLiteral("Results");
+    case SettingsPage:
+        return QStringLiteral("Settings");
+    default:
+        return QStringLiteral("Quizmoor");
     }
 }
 
@@ -144,12 +153,15 @@ QWidget* AppShell::buildPage(int index)
             m_exam, systemUserName(), [this] { setPageIndex(BuilderPage); },
             [this](const ResultRecord& record) { onSubmitted(record); }, parent);
     case ResultsPage:
-        return new ResultsView(m_results, [this] { onClearResults(); }, parent);
+        return new ResultsView(
+            m_results, [this] { onClearResults(); }, parent);
     case SettingsPage:
-        return new SettingsView(m_exam, [this] { redraw(); }, parent);
+        return new SettingsView(
+            m_exam, [this] { redraw(); }, parent);
     case BuilderPage:
     default:
-        return new BuilderView(m_exam, [this] { redraw(); }, [this] { saveExam(); }, parent);
+        return new BuilderView(
+            m_exam, [this] { redraw(); }, [this] { saveExam(); }, parent);
     }
 }
 
@@ -180,11 +192,11 @@ void AppShell::saveExam()
         return;
     const QPointer<AppShell> self(this);
     saver->save(ExamFile::fileNameForTitle(m_exam.title), QString::fromLatin1(ExamFile::mimeType), bytes,
-                [self](const SaveResult& result) {
-                    // Cancelled or failed saves say nothing.
-                    if (self && result.saved())
-                        self->snack(QStringLiteral("Saved .exam with embedded images"));
-                });
+        [self](const SaveResult& result) {
+            // Cancelled or failed saves say nothing.
+            if (self && result.saved())
+                self->snack(QStringLiteral("Saved .exam with embedded images"));
+        });
 }
 
 void AppShell::importExamText()
@@ -193,11 +205,11 @@ void AppShell::importExamText()
     if (!dialog || m_importing)
         return;
     const QPointer<AppShell> self(this);
-    dialog->openFile(QStringLiteral("Exam files"), {QStringLiteral("exam"), QStringLiteral("txt")},
-                     [self](std::optional<OpenedFile> file) {
-                         if (self && file)
-                             self->importOpenedFile(std::move(*file));
-                     });
+    dialog->openFile(QStringLiteral("Exam files"), { QStringLiteral("exam"), QStringLiteral("txt") },
+        [self](std::optional<OpenedFile> file) {
+            if (self && file)
+                self->importOpenedFile(std::move(*file));
+        });
 }
 
 void AppShell::importOpenedFile(OpenedFile file)

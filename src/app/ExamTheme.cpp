@@ -4,11 +4,11 @@ namespace quizmoor {
 
 const QList<ExamTheme>& examThemes()
 {
-    static const QList<ExamTheme> themes{
-        {QStringLiteral("normal"), QStringLiteral("Normal Theme"), 0xFF2563EB, 0xFFEFF3F8},
-        {QStringLiteral("pink"), QStringLiteral("Pink Theme"), 0xFFE91E63, 0xFFFFEEF6},
-        {QStringLiteral("turquoise"), QStringLiteral("Turquoise Theme"), 0xFF00AFAF, 0xFFE6FFFB},
-        {QStringLiteral("orangeBlue"), QStringLiteral("Orange and Blue"), 0xFF2563EB, 0xFFFFF3E0},
+    static const QList<ExamTheme> themes {
+        { QStringLiteral("normal"), QStringLiteral("Normal Theme"), 0xFF2563EB, 0xFFEFF3F8 },
+        { QStringLiteral("pink"), QStringLiteral("Pink Theme"), 0xFFE91E63, 0xFFFFEEF6 },
+        { QStringLiteral("turquoise"), QStringLiteral("Turquoise Theme"), 0xFF00AFAF, 0xFFE6FFFB },
+        { QStringLiteral("orangeBlue"), QStringLiteral("Orange and Blue"), 0xFF2563EB, 0xFFFFF3E0 },
     };
     return themes;
 }

@@ -9,7 +9,7 @@ namespace quizmoor {
 // One of the application's colour themes. All themes share one shape and
 // differ in the seed of the generated colour scheme and the page background.
 struct ExamTheme {
-    QString name;  // "normal", "pink", "turquoise", "orangeBlue"
+    QString name; // "normal", "pink", "turquoise", "orangeBlue"
     QString label; // as offered on the settings page
     QRgb seed;
     QRgb pageBackground;

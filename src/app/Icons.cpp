@@ -32,7 +32,7 @@ void loadFonts()
 
     if (!QFontDatabase::families().contains(QStringLiteral("Roboto"))) {
         addFontFiles(QStringLiteral("/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF"),
-                     {QStringLiteral("Roboto-*.ttf")});
+            { QStringLiteral("Roboto-*.ttf") });
     }
     if (QFontDatabase::families().contains(QStringLiteral("Roboto"))) {
         QFont base(QStringLiteral("Roboto"));
@@ -40,8 +40,8 @@ void loadFonts()
         QGuiApplication::setFont(base);
     }
 
-    const int id = QFontDatabase::addApplicationFont(QStringLiteral(
-        "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"));
+    const int id = QFontDatabase::addApplicationFont(
+        QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"));
     s_iconFontLoaded = id >= 0 || QFontDatabase::families().contains(iconFamilyName);
 }
 
@@ -54,25 +54,63 @@ QString glyph(IconName name)
 {
     char16_t code = 0;
     switch (name) {
-    case IconName::Dashboard: code = 0xe871; break;
-    case IconName::UploadFile: code = 0xe9fc; break;
-    case IconName::FileOpen: code = 0xeaf3; break;
-    case IconName::PlayCircle: code = 0xe038; break;
-    case IconName::PlayCircleOutline: code = 0xe039; break;
-    case IconName::Assessment: code = 0xe85c; break;
-    case IconName::AssessmentOutline: code = 0xe26a; break;
-    case IconName::Settings: code = 0xe8b8; break;
-    case IconName::School: code = 0xe80c; break;
-    case IconName::Power: code = 0xe8ac; break;
-    case IconName::Delete: code = 0xe872; break;
-    case IconName::Edit: code = 0xe3c9; break;
-    case IconName::Save: code = 0xe161; break;
-    case IconName::Add: code = 0xe145; break;
-    case IconName::Image: code = 0xe3f4; break;
-    case IconName::CheckCircle: code = 0xe86c; break;
-    case IconName::Cancel: code = 0xe5c9; break;
-    case IconName::Info: code = 0xe88e; break;
-    case IconName::Close: code = 0xe5cd; break;
+    case IconName::Dashboard:
+        code = 0xe871;
+        break;
+    case IconName::UploadFile:
+        code = 0xe9fc;
+        break;
+    case IconName::FileOpen:
+        code = 0xeaf3;
+        break;
+    case IconName::PlayCircle:
+        code = 0xe038;
+        break;
+    case IconName::PlayCircleOutline:
+        code = 0xe039;
+        break;
+    case IconName::Assessment:
+        code = 0xe85c;
+        break;
+    case IconName::AssessmentOutline:
+        code = 0xe26a;
+        break;
+    case IconName::Settings:
+        code = 0xe8b8;
+        break;
+    case IconName::School:
+        code = 0xe80c;
+        break;
+    case IconName::Power:
+        code = 0xe8ac;
+        break;
+    case IconName::Delete:
+        code = 0xe872;
+        break;
+    case IconName::Edit:
+        code = 0xe3c9;
+        break;
+    case IconName::Save:
+        code = 0xe161;
+        break;
+    case IconName::Add:
+        code = 0xe145;
+        break;
+    case IconName::Image:
+        code = 0xe3f4;
+        break;
+    case IconName::CheckCircle:
+        code = 0xe86c;
+        break;
+    case IconName::Cancel:
+        code = 0xe5c9;
+        break;
+    case IconName::Info:
+        code = 0xe88e;
+        break;
+    case IconName::Close:
+        code = 0xe5cd;
+        break;
     }
     return QString(QChar(code));
 }

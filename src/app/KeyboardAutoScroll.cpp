@@ -27,7 +27,7 @@ void animateTo(QScrollBar* bar, int target)
     animation->setStartValue(bar->value());
     animation->setEndValue(target);
     QObject::connect(animation, &QVariantAnimation::valueChanged, bar,
-                     [bar](const QVariant& value) { bar->setValue(value.toInt()); });
+        [bar](const QVariant& value) { bar->setValue(value.toInt()); });
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 

@@ -15,7 +15,7 @@ class KeyboardAutoScroll : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr int delaysMs[] = {120, 350, 700};
+    static constexpr int delaysMs[] = { 120, 350, 700 };
     static constexpr int animationMs = 280;
 
     explicit KeyboardAutoScroll(QObject* parent = nullptr);

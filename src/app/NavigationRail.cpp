@@ -42,7 +42,7 @@ public:
         update();
     }
 
-    QSize sizeHint() const override { return {NavigationRail::compactWidth - 16, itemHeight}; }
+    QSize sizeHint() const override { return { NavigationRail::compactWidth - 16, itemHeight }; }
 
 protected:
     void enterEvent(QEnterEvent* event) override
@@ -144,7 +144,8 @@ NavigationRail::NavigationRail(const QList<Destination>& destinations, QWidget* 
     connect(m_exit, &QToolButton::clicked, this, &NavigationRail::exitRequested);
     layout->addWidget(m_exit, 0, Qt::AlignHCenter);
 
-    connect(&ThemeController::instance(), &ThemeController::themeChanged, this, &NavigationRail::refreshColors);
+    connect(
+        &ThemeController::instance(), &ThemeController::themeChanged, this, &NavigationRail::refreshColors);
     refreshColors();
     setSelectedIndex(0);
     setExtended(false);

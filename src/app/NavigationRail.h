@@ -20,7 +20,7 @@ class NavigationRail : public QWidget {
 public:
     struct Destination {
         QString label;
-        IconName icon;         // when not selected
+        IconName icon; // when not selected
         IconName selectedIcon; // when selected
         QString objectName;
     };

@@ -17,7 +17,8 @@ QuizmoorApp::QuizmoorApp(RootView& root)
     QApplication::setApplicationDisplayName(QString());
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     applyTheme(appThemeName().value(), false);
-    connect(&appThemeName(), &AppThemeName::changed, this, [this](const QString& name) { applyTheme(name, true); });
+    connect(&appThemeName(), &AppThemeName::changed, this,
+        [this](const QString& name) { applyTheme(name, true); });
 
     m_shell = new MobileExamShell(new AppShell(root.registry()));
     root.setContent(m_shell);

@@ -91,16 +91,15 @@ QWidget* SettingsView::buildForm()
     };
 
     addField(QStringLiteral("descriptionField"), QStringLiteral("Description"), m_exam.description,
-             Qt::ImhNone, [this](const QString& v) { m_exam.description = v; });
+        Qt::ImhNone, [this](const QString& v) { m_exam.description = v; });
     addField(QStringLiteral("timeLimitField"), QStringLiteral("Time limit in minutes, 0 = none"),
-             QString::number(m_exam.timeLimitMinutes), Qt::ImhDigitsOnly,
-             [this](const QString& v) { m_exam.timeLimitMinutes = text::parseInteger(v).value_or(0); });
+        QString::number(m_exam.timeLimitMinutes), Qt::ImhDigitsOnly,
+        [this](const QString& v) { m_exam.timeLimitMinutes = text::parseInteger(v).value_or(0); });
     addField(QStringLiteral("passingScoreField"), QStringLiteral("Passing score %"),
-             QString::number(m_exam.passingScorePercent), Qt::ImhDigitsOnly,
-             [this](const QString& v) { m_exam.passingScorePercent = text::parseInteger(v).value_or(70); });
+        QString::number(m_exam.passingScorePercent), Qt::ImhDigitsOnly,
+        [this](const QString& v) { m_exam.passingScorePercent = text::parseInteger(v).value_or(70); });
     auto* range = addField(QStringLiteral("questionRangeField"), QStringLiteral("Take Exam question range"),
-                           m_exam.questionRange, Qt::ImhNone,
-                           [this](const QString& v) { m_exam.questionRange = v; });
+        m_exam.questionRange, Qt::ImhNone, [this](const QString& v) { m_exam.questionRange = v; });
     range->setHelperText(QStringLiteral("Example: 1-50 or 1,3,5-10"));
 
     auto addSwitch = [&](const QString& objectName, const QString& caption, bool value,
@@ -114,11 +113,11 @@ QWidget* SettingsView::buildForm()
         layout->addWidget(row);
     };
     addSwitch(QStringLiteral("shuffleQuestionsSwitch"), QStringLiteral("Shuffle questions"),
-              m_exam.shuffleQuestions, [this](bool on) { m_exam.shuffleQuestions = on; });
-    addSwitch(QStringLiteral("shuffleChoicesSwitch"), QStringLiteral("Shuffle choices"), m_exam.shuffleChoices,
-              [this](bool on) { m_exam.shuffleChoices = on; });
+        m_exam.shuffleQuestions, [this](bool on) { m_exam.shuffleQuestions = on; });
+    addSwitch(QStringLiteral("shuffleChoicesSwitch"), QStringLiteral("Shuffle choices"),
+        m_exam.shuffleChoices, [this](bool on) { m_exam.shuffleChoices = on; });
     addSwitch(QStringLiteral("randomQuestionsSwitch"), QStringLiteral("Random questions on Take Exam"),
-              m_exam.randomQuestions, [this](bool on) { m_exam.randomQuestions = on; });
+        m_exam.randomQuestions, [this](bool on) { m_exam.randomQuestions = on; });
     return form;
 }
 

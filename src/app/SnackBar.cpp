@@ -32,9 +32,10 @@ SnackBar::SnackBar(QWidget* parent)
 
     auto restyle = [this] {
         const ColorScheme& s = ThemeController::instance().scheme();
-        setStyleSheet(QStringLiteral("QWidget#snackBar { background: %1; border-radius: 8px; }"
-                                     " QLabel#snackText { color: %2; font-size: 14px; }")
-                          .arg(QColor::fromRgb(s.inverseSurface).name(), QColor::fromRgb(s.inverseOnSurface).name()));
+        setStyleSheet(
+            QStringLiteral("QWidget#snackBar { background: %1; border-radius: 8px; }"
+                           " QLabel#snackText { color: %2; font-size: 14px; }")
+                .arg(QColor::fromRgb(s.inverseSurface).name(), QColor::fromRgb(s.inverseOnSurface).name()));
     };
     connect(&ThemeController::instance(), &ThemeController::themeChanged, this, restyle);
     restyle();

@@ -11,7 +11,7 @@ class Switch : public QAbstractButton {
 public:
     explicit Switch(QWidget* parent = nullptr);
 
-    QSize sizeHint() const override { return {52, 32}; }
+    QSize sizeHint() const override { return { 52, 32 }; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

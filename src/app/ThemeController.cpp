@@ -31,8 +31,7 @@ ThemeController& ThemeController::instance()
 ThemeController::ThemeController()
     : m_theme(examTheme(QStringLiteral("normal")))
     , m_scheme(ColorScheme::tonalSpotLight(m_theme.seed))
-{
-}
+{ }
 
 void ThemeController::apply(const QString& name, QWidget* window)
 {
@@ -100,31 +99,37 @@ QString ThemeController::styleSheetFor(const ExamTheme& theme, const ColorScheme
     const QString card = css(ExamTheme::cardColor);
     const QString field = css(ExamTheme::fieldFill);
     QString sheet;
-    sheet += QStringLiteral("QWidget#rootView, QWidget#appShell, QWidget#pageArea { background: %1; }\n").arg(page);
+    sheet += QStringLiteral("QWidget#rootView, QWidget#appShell, QWidget#pageArea { background: %1; }\n")
+                 .arg(page);
     sheet += QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget#scrollContent"
                             " { background: transparent; border: none; }\n");
-    sheet += QStringLiteral("QFrame[appCard=\"true\"] { background: %1; border: none; border-radius: %2px; }\n")
-                 .arg(card)
-                 .arg(ExamTheme::cardRadius);
+    sheet
+        += QStringLiteral("QFrame[appCard=\"true\"] { background: %1; border: none; border-radius: %2px; }\n")
+               .arg(card)
+               .arg(ExamTheme::cardRadius);
     sheet += QStringLiteral("QLabel { color: %1; background: transparent; }\n").arg(css(s.onSurface));
     sheet += QStringLiteral("QLabel[role=\"heading\"] { font-size: 22px; font-weight: 700; }\n");
     sheet += QStringLiteral("QLabel[role=\"section\"] { font-size: 16px; font-weight: 600; color: %1; }\n")
                  .arg(css(s.primary));
     sheet += QStringLiteral("QLabel[role=\"fieldLabel\"] { font-size: 13px; font-weight: 500; color: %1; }\n")
                  .arg(css(s.onSurfaceVariant));
-    sheet += QStringLiteral("QLabel[role=\"helper\"] { font-size: 12px; color: %1; }\n").arg(css(s.onSurfaceVariant));
-    sheet += QStringLiteral("QLabel[role=\"muted\"] { font-size: 14px; color: %1; }\n").arg(css(s.onSurfaceVariant));
+    sheet += QStringLiteral("QLabel[role=\"helper\"] { font-size: 12px; color: %1; }\n")
+                 .arg(css(s.onSurfaceVariant));
+    sheet += QStringLiteral("QLabel[role=\"muted\"] { font-size: 14px; color: %1; }\n")
+                 .arg(css(s.onSurfaceVariant));
     sheet += QStringLiteral("QLabel#headerTitle { font-size: 28px; font-weight: 800; color: %1; }\n")
                  .arg(css(s.onSurface));
     sheet += QStringLiteral("QLabel#headerSubtitle { font-size: 15px; color: rgba(0, 0, 0, 138); }\n");
-    sheet += QStringLiteral("QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QSpinBox {"
-                            " background: %1; border: none; border-radius: %2px; padding: 12px 16px;"
-                            " font-size: 15px; color: %3; selection-background-color: %4; selection-color: %5; }\n")
+    sheet += QStringLiteral(
+        "QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QSpinBox {"
+        " background: %1; border: none; border-radius: %2px; padding: 12px 16px;"
+        " font-size: 15px; color: %3; selection-background-color: %4; selection-color: %5; }\n")
                  .arg(field)
                  .arg(ExamTheme::fieldRadius)
                  .arg(css(s.onSurface), css(s.primaryContainer), css(s.onPrimaryContainer));
-    sheet += QStringLiteral("QComboBox::drop-down { border: none; width: 40px; }\n"
-                            "QComboBox::down-arrow { image: url(:/quizmoor/expand_more.png); width: 24px; height: 24px; }\n");
+    sheet += QStringLiteral(
+        "QComboBox::drop-down { border: none; width: 40px; }\n"
+        "QComboBox::down-arrow { image: url(:/quizmoor/expand_more.png); width: 24px; height: 24px; }\n");
     sheet += QStringLiteral("QComboBox QAbstractItemView { background: %1; border: none; padding: 6px;"
                             " selection-background-color: %2; selection-color: %3; outline: none; }\n")
                  .arg(css(s.surfaceContainer), css(s.secondaryContainer), css(s.onSecondaryContainer));
@@ -143,12 +148,14 @@ QString ThemeController::styleSheetFor(const ExamTheme& theme, const ColorScheme
                  .arg(cssAlpha(s.primary, 20));
     sheet += QStringLiteral("QToolTip { background: %1; color: %2; border: none; padding: 4px 8px; }\n")
                  .arg(css(s.inverseSurface), css(s.inverseOnSurface));
-    sheet += QStringLiteral("QScrollBar:vertical { background: transparent; width: 10px; margin: 4px 2px; }\n"
-                            "QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 32px; }\n"
-                            "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }\n"
-                            "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }\n")
+    sheet += QStringLiteral(
+        "QScrollBar:vertical { background: transparent; width: 10px; margin: 4px 2px; }\n"
+        "QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 32px; }\n"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }\n"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }\n")
                  .arg(cssAlpha(s.onSurfaceVariant, 90));
-    sheet += QStringLiteral("QFrame#railDivider { background: %1; border: none; }\n").arg(css(s.outlineVariant));
+    sheet += QStringLiteral("QFrame#railDivider { background: %1; border: none; }\n")
+                 .arg(css(s.outlineVariant));
     return sheet;
 }
 

@@ -9,16 +9,15 @@
 
 namespace quizmoor {
 
-BuilderView::BuilderView(Exam& exam, std::function<void()> onChanged, std::function<void()> onSave,
-                         QWidget* parent)
+BuilderView::BuilderView(
+    Exam& exam, std::function<void()> onChanged, std::function<void()> onSave, QWidget* parent)
     : QWidget(parent)
     , m_exam(exam)
     , m_onChanged(std::move(onChanged))
     , m_onSave(std::move(onSave))
 {
     setObjectName(QStringLiteral("builderView"));
-    QVBoxLayout* card = fillPlaceholderPage(
-        this, m_exam.title,
+    QVBoxLayout* card = fillPlaceholderPage(this, m_exam.title,
         QStringLiteral("%1 questions. Import a question bank or an exam file to fill this exam.")
             .arg(m_exam.questions.size()));
     auto* save = new QPushButton(QStringLiteral("Save .exam"), this);

@@ -13,8 +13,8 @@ class BuilderView : public QWidget {
     Q_OBJECT
 
 public:
-    BuilderView(Exam& exam, std::function<void()> onChanged, std::function<void()> onSave,
-                QWidget* parent = nullptr);
+    BuilderView(
+        Exam& exam, std::function<void()> onChanged, std::function<void()> onSave, QWidget* parent = nullptr);
 
 private:
     Exam& m_exam;

@@ -15,21 +15,21 @@ namespace quizmoor {
 
 namespace {
 
-const QString usage = QStringLiteral(
-    "Usage:\n"
-    "  quizmoor-cli import FILE... [-o OUT] [--title TITLE]\n"
-    "      Reads each .exam or .txt file in order, as the application's import does:\n"
-    "      an .exam file replaces the exam built so far, a .txt bank appends its\n"
-    "      questions. Starts from a new exam titled TITLE (default \"Untitled Exam\")\n"
-    "      and writes the result as an .exam file, images embedded, to OUT or to\n"
-    "      standard output.\n"
-    "  quizmoor-cli format FILE\n"
-    "      Writes the tidied form of a .txt bank to standard output.\n"
-    "  quizmoor-cli check FILE\n"
-    "      Lists every question block of a .txt bank with the line it starts on and\n"
-    "      \"ok\" or the reason it is dropped, then a summary.\n"
-    "  quizmoor-cli --help\n"
-    "      Shows this text.\n");
+const QString usage
+    = QStringLiteral("Usage:\n"
+                     "  quizmoor-cli import FILE... [-o OUT] [--title TITLE]\n"
+                     "      Reads each .exam or .txt file in order, as the application's import does:\n"
+                     "      an .exam file replaces the exam built so far, a .txt bank appends its\n"
+                     "      questions. Starts from a new exam titled TITLE (default \"Untitled Exam\")\n"
+                     "      and writes the result as an .exam file, images embedded, to OUT or to\n"
+                     "      standard output.\n"
+                     "  quizmoor-cli format FILE\n"
+                     "      Writes the tidied form of a .txt bank to standard output.\n"
+                     "  quizmoor-cli check FILE\n"
+                     "      Lists every question block of a .txt bank with the line it starts on and\n"
+                     "      \"ok\" or the reason it is dropped, then a summary.\n"
+                     "  quizmoor-cli --help\n"
+                     "      Shows this text.\n");
 
 void write(QIODevice& device, const QString& text)
 {
@@ -45,11 +45,11 @@ FileRead readWhole(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {{}, file.errorString()};
+        return { {}, file.errorString() };
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return {{}, file.errorString()};
-    return {std::move(bytes), {}};
+        return { {}, file.errorString() };
+    return { std::move(bytes), {} };
 }
 
 int fail(QIODevice& err, const QString& message)
@@ -99,7 +99,8 @@ int runImport(const QStringList& args, QIODevice& out, QIODevice& err)
     }
     QSaveFile file(output);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return fail(err, QStringLiteral("Could not write ") + output + QStringLiteral(": ") + file.errorString());
+        return fail(
+            err, QStringLiteral("Could not write ") + output + QStringLiteral(": ") + file.errorString());
     return 0;
 }
 
@@ -117,7 +118,8 @@ std::optional<QString> formattedBank(const QString& path, QIODevice& err)
         return std::nullopt;
     }
     QString error;
-    std::optional<QString> tidy = QuestionTextAutoFormatter::convertText(QString::fromUtf8(file.bytes), &error);
+    std::optional<QString> tidy
+        = QuestionTextAutoFormatter::convertText(QString::fromUtf8(file.bytes), &error);
     if (!tidy)
         fail(err, Importer::failurePrefix + error);
     return tidy;
@@ -146,7 +148,11 @@ int runCheck(const QStringList& args, QIODevice& out, QIODevice& err)
     for (const TxtBlockReport& report : TxtParser::check(*tidy)) {
         const bool ok = report.message.isEmpty();
         ok ? ++accepted : ++dropped;
-        write(out, QStringLiteral("%1\tline %2\t%3\n").arg(report.number).arg(report.line).arg(ok ? QStringLiteral("ok") : report.message));
+        write(out,
+            QStringLiteral("%1\tline %2\t%3\n")
+                .arg(report.number)
+                .arg(report.line)
+                .arg(ok ? QStringLiteral("ok") : report.message));
     }
     write(out, QStringLiteral("%1 questions accepted, %2 dropped\n").arg(accepted).arg(dropped));
     return 0;
@@ -160,7 +166,8 @@ int runCli(const QStringList& arguments, QIODevice& out, QIODevice& err)
         return fail(err, usage);
     const QString command = arguments.first();
     const QStringList rest = arguments.mid(1);
-    if (command == QLatin1String("--help") || command == QLatin1String("-h") || command == QLatin1String("help")) {
+    if (command == QLatin1String("--help") || command == QLatin1String("-h")
+        || command == QLatin1String("help")) {
         write(out, usage);
         return 0;
     }

@@ -10,8 +10,7 @@ namespace quizmoor {
 
 FilePreferencesStore::FilePreferencesStore(QString directory)
     : m_directory(std::move(directory))
-{
-}
+{ }
 
 QString FilePreferencesStore::defaultLocation()
 {

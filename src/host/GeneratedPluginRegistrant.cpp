@@ -21,7 +21,8 @@ void RegisterGeneratedPlugins(RootView& view)
     registry.add<FileSaver>(std::make_shared<QtFileSaver>(window));
     registry.add<FileOpenDialog>(std::make_shared<QtFileOpenDialog>(window));
     registry.add<ScreenGeometry>(screen);
-    registry.add<PreferencesStore>(std::make_shared<FilePreferencesStore>(FilePreferencesStore::defaultLocation()));
+    registry.add<PreferencesStore>(
+        std::make_shared<FilePreferencesStore>(FilePreferencesStore::defaultLocation()));
     registry.add<WindowService>(std::make_shared<QtWindowService>(window, screen));
     registry.add<Clock>(std::make_shared<SystemClock>());
     registry.add<ProcessControl>(std::make_shared<QtProcessControl>());

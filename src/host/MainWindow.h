@@ -14,7 +14,7 @@ class MainWindow : public QMainWindow {
 
 public:
     // The frame the window starts with before the application takes over.
-    static constexpr QRect initialFrame() { return {0, 0, 1280, 800}; }
+    static constexpr QRect initialFrame() { return { 0, 0, 1280, 800 }; }
 
     using PluginRegistrant = std::function<void(RootView&)>;
 

@@ -9,8 +9,7 @@ namespace quizmoor {
 
 QtFileOpenDialog::QtFileOpenDialog(QWidget* parent)
     : m_parent(parent)
-{
-}
+{ }
 
 void QtFileOpenDialog::openFile(const QString& groupLabel, const QStringList& extensions, Callback done)
 {
@@ -18,9 +17,8 @@ void QtFileOpenDialog::openFile(const QString& groupLabel, const QStringList& ex
     for (const QString& extension : extensions)
         patterns << QStringLiteral("*.") + extension;
     const QString filter = groupLabel + QStringLiteral(" (") + patterns.join(u' ') + u')';
-    const QString path = QFileDialog::getOpenFileName(
-        m_parent, QStringLiteral("Open"), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-        filter);
+    const QString path = QFileDialog::getOpenFileName(m_parent, QStringLiteral("Open"),
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), filter);
     if (path.isEmpty()) {
         done(std::nullopt);
         return;

@@ -9,11 +9,10 @@ namespace quizmoor {
 
 QtFileSaver::QtFileSaver(QWidget* parent)
     : m_parent(parent)
-{
-}
+{ }
 
-void QtFileSaver::save(const QString& proposedName, const QString& mimeType, const QByteArray& bytes,
-                       Callback done)
+void QtFileSaver::save(
+    const QString& proposedName, const QString& mimeType, const QByteArray& bytes, Callback done)
 {
     QFileDialog dialog(m_parent, QStringLiteral("Save"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -23,13 +22,13 @@ void QtFileSaver::save(const QString& proposedName, const QString& mimeType, con
     const QString suffix = QFileInfo(proposedName).suffix();
     if (!suffix.isEmpty()) {
         dialog.setDefaultSuffix(suffix);
-        dialog.setNameFilters({QStringLiteral("%1 files (*.%2)").arg(suffix.toUpper(), suffix),
-                               QStringLiteral("All files (*)")});
+        dialog.setNameFilters({ QStringLiteral("%1 files (*.%2)").arg(suffix.toUpper(), suffix),
+            QStringLiteral("All files (*)") });
     }
     Q_UNUSED(mimeType);
 
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        done(SaveResult{SaveResult::Outcome::Cancelled, {}, {}});
+        done(SaveResult { SaveResult::Outcome::Cancelled, {}, {} });
         return;
     }
     done(writeAtomically(dialog.selectedFiles().constFirst(), bytes));
@@ -39,15 +38,15 @@ SaveResult QtFileSaver::writeAtomically(const QString& path, const QByteArray& b
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return {SaveResult::Outcome::Failed, path, file.errorString()};
+        return { SaveResult::Outcome::Failed, path, file.errorString() };
     if (file.write(bytes) != bytes.size() || !file.flush()) {
         const QString error = file.errorString();
         file.cancelWriting();
-        return {SaveResult::Outcome::Failed, path, error};
+        return { SaveResult::Outcome::Failed, path, error };
     }
     if (!file.commit())
-        return {SaveResult::Outcome::Failed, path, file.errorString()};
-    return {SaveResult::Outcome::Saved, path, {}};
+        return { SaveResult::Outcome::Failed, path, file.errorString() };
+    return { SaveResult::Outcome::Saved, path, {} };
 }
 
 } // namespace quizmoor

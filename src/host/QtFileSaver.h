@@ -15,7 +15,7 @@ public:
     explicit QtFileSaver(QWidget* parent);
 
     void save(const QString& proposedName, const QString& mimeType, const QByteArray& bytes,
-              Callback done) override;
+        Callback done) override;
 
     static SaveResult writeAtomically(const QString& path, const QByteArray& bytes);
 

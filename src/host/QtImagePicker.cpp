@@ -9,13 +9,11 @@ namespace quizmoor {
 
 QtImagePicker::QtImagePicker(QWidget* parent)
     : m_parent(parent)
-{
-}
+{ }
 
 void QtImagePicker::pickImage(Callback done)
 {
-    const QString path = QFileDialog::getOpenFileName(
-        m_parent, QStringLiteral("Choose a picture"),
+    const QString path = QFileDialog::getOpenFileName(m_parent, QStringLiteral("Choose a picture"),
         QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
         QStringLiteral("Pictures (*.bmp *.gif *.jpeg *.jpg *.png)"));
     if (path.isEmpty()) {
@@ -27,7 +25,7 @@ void QtImagePicker::pickImage(Callback done)
         done(std::nullopt);
         return;
     }
-    done(PickedImage{file.path, file.bytes});
+    done(PickedImage { file.path, file.bytes });
 }
 
 } // namespace quizmoor

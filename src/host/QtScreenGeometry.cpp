@@ -7,8 +7,7 @@ namespace quizmoor {
 
 QtScreenGeometry::QtScreenGeometry(QWidget* window)
     : m_window(window)
-{
-}
+{ }
 
 QRect QtScreenGeometry::availableGeometry() const
 {

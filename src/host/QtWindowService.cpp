@@ -10,8 +10,7 @@ namespace quizmoor {
 QtWindowService::QtWindowService(QWidget* window, std::shared_ptr<ScreenGeometry> screen)
     : m_window(window)
     , m_screen(std::move(screen))
-{
-}
+{ }
 
 bool QtWindowService::initialise()
 {

@@ -26,16 +26,18 @@ ImportView::ImportView(std::function<void()> onImport, QWidget* parent)
 
     auto* heading = new QLabel(QStringLiteral("Import Questions"), body);
     heading->setProperty("role", QStringLiteral("heading"));
-    auto* formats = new QLabel(QStringLiteral("Supported formats: .txt and .exam only. TXT files are automatically "
-                                              "cleaned/formatted before import. On Android/iPhone/iPad/macOS, use "
-                                              "the system Files/Open picker."),
-                               body);
+    auto* formats
+        = new QLabel(QStringLiteral("Supported formats: .txt and .exam only. TXT files are automatically "
+                                    "cleaned/formatted before import. On Android/iPhone/iPad/macOS, use "
+                                    "the system Files/Open picker."),
+            body);
     formats->setWordWrap(true);
     formats->setProperty("role", QStringLiteral("muted"));
 
     m_button = new QPushButton(QStringLiteral("Import File"), body);
     m_button->setObjectName(QStringLiteral("importFileButton"));
-    m_button->setIcon(icons::icon(IconName::FileOpen, QColor::fromRgb(ThemeController::instance().scheme().onPrimary), 20));
+    m_button->setIcon(
+        icons::icon(IconName::FileOpen, QColor::fromRgb(ThemeController::instance().scheme().onPrimary), 20));
     m_button->setIconSize(QSize(20, 20));
     m_button->setCursor(Qt::PointingHandCursor);
     m_button->setMinimumHeight(44);
@@ -57,9 +59,10 @@ ImportView::ImportView(std::function<void()> onImport, QWidget* parent)
     row->addWidget(m_busy, 0, Qt::AlignVCenter);
     row->addStretch(1);
 
-    auto* hint = new QLabel(QStringLiteral("TXT auto-formatting supports QUESTION NO:, Q:, A-D answers, Answer:, "
-                                           "joined answers, and removes Explanation/Solution-only blocks."),
-                            body);
+    auto* hint
+        = new QLabel(QStringLiteral("TXT auto-formatting supports QUESTION NO:, Q:, A-D answers, Answer:, "
+                                    "joined answers, and removes Explanation/Solution-only blocks."),
+            body);
     hint->setObjectName(QStringLiteral("importHint"));
     hint->setWordWrap(true);
     hint->setProperty("role", QStringLiteral("helper"));

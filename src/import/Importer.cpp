@@ -6,9 +6,10 @@
 
 namespace quizmoor {
 
-const QString Importer::unsupportedTypeMessage = QStringLiteral("Unsupported file type. Please select .exam or .txt");
-const QString Importer::emptyFileMessage =
-    QStringLiteral("Could not read this file. On mobile, open it from Files/Downloads and try again.");
+const QString Importer::unsupportedTypeMessage
+    = QStringLiteral("Unsupported file type. Please select .exam or .txt");
+const QString Importer::emptyFileMessage
+    = QStringLiteral("Could not read this file. On mobile, open it from Files/Downloads and try again.");
 const QString Importer::failurePrefix = QStringLiteral("Import failed: ");
 
 QString Importer::extensionOf(const QString& fileName)

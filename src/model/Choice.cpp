@@ -8,10 +8,10 @@ namespace quizmoor {
 Choice Choice::fromJson(const ordered_json& json)
 {
     Choice choice;
-    choice.label = json::readText(json, {"label"});
-    choice.text = json::readText(json, {"text"});
-    choice.imagePath = json::readText(json, {"image_path", "imagePath"});
-    choice.imageData = json::readText(json, {"image_data", "imageData", "image_base64", "imageBase64"});
+    choice.label = json::readText(json, { "label" });
+    choice.text = json::readText(json, { "text" });
+    choice.imagePath = json::readText(json, { "image_path", "imagePath" });
+    choice.imageData = json::readText(json, { "image_data", "imageData", "image_base64", "imageBase64" });
     return choice;
 }
 

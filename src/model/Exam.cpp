@@ -11,14 +11,15 @@ namespace {
 Exam readSettings(const ordered_json& json)
 {
     Exam exam;
-    exam.title = json::readText(json, {"title"}, QStringLiteral("Untitled Exam"));
-    exam.description = json::readText(json, {"description"});
-    exam.timeLimitMinutes = json::readInteger(json, {"time_limit_minutes", "timeLimitMinutes"}, 0);
-    exam.shuffleQuestions = json::readBool(json, {"shuffle_questions", "shuffleQuestions"});
-    exam.shuffleChoices = json::readBool(json, {"shuffle_choices", "shuffleChoices"});
-    exam.passingScorePercent = json::readInteger(json, {"passing_score_percent", "passingScorePercent"}, 70);
-    exam.questionRange = json::readText(json, {"question_range", "questionRange"});
-    exam.randomQuestions = json::readBool(json, {"random_questions", "randomQuestions"});
+    exam.title = json::readText(json, { "title" }, QStringLiteral("Untitled Exam"));
+    exam.description = json::readText(json, { "description" });
+    exam.timeLimitMinutes = json::readInteger(json, { "time_limit_minutes", "timeLimitMinutes" }, 0);
+    exam.shuffleQuestions = json::readBool(json, { "shuffle_questions", "shuffleQuestions" });
+    exam.shuffleChoices = json::readBool(json, { "shuffle_choices", "shuffleChoices" });
+    exam.passingScorePercent
+        = json::readInteger(json, { "passing_score_percent", "passingScorePercent" }, 70);
+    exam.questionRange = json::readText(json, { "question_range", "questionRange" });
+    exam.randomQuestions = json::readBool(json, { "random_questions", "randomQuestions" });
     return exam;
 }
 

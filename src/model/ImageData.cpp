@@ -34,8 +34,8 @@ std::optional<QByteArray> imageBytesFromBase64(const QString& data)
         if (c.unicode() > 0x7F)
             return std::nullopt;
     }
-    auto decoded = QByteArray::fromBase64Encoding(clean.toLatin1(), QByteArray::Base64Encoding
-                                                                        | QByteArray::AbortOnBase64DecodingErrors);
+    auto decoded = QByteArray::fromBase64Encoding(
+        clean.toLatin1(), QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return std::nullopt;
     return std::move(decoded.decoded);
@@ -43,8 +43,9 @@ std::optional<QByteArray> imageBytesFromBase64(const QString& data)
 
 bool looksLikePicture(const QByteArray& bytes)
 {
-    return bytes.startsWith("\x89PNG\r\n\x1a\n") || bytes.startsWith("\xFF\xD8\xFF") || bytes.startsWith("GIF87a")
-        || bytes.startsWith("GIF89a") || (bytes.startsWith("BM") && bytes.size() >= 26);
+    return bytes.startsWith("\x89PNG\r\n\x1a\n") || bytes.startsWith("\xFF\xD8\xFF")
+        || bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a")
+        || (bytes.startsWith("BM") && bytes.size() >= 26);
 }
 
 QString imagePathToBase64(const QString& path)

@@ -88,7 +88,7 @@ private:
             return false;
         }
         ordered_json* placed = add(std::move(container));
-        m_stack.push_back(Frame{placed, {}, {}});
+        m_stack.push_back(Frame { placed, {}, {} });
         return true;
     }
 
@@ -542,7 +542,8 @@ std::optional<ordered_json> parseWithNlohmann(std::string_view utf8, QString* er
     }
     if (!ok) {
         if (error)
-            *error = QString::fromStdString(builder.failure.empty() ? std::string("invalid JSON") : builder.failure);
+            *error = QString::fromStdString(
+                builder.failure.empty() ? std::string("invalid JSON") : builder.failure);
         return std::nullopt;
     }
     return std::move(builder.root);

@@ -20,7 +20,8 @@ QString formatDouble(double value)
     // Shortest round-trip digits and exponent, then laid out like JavaScript
     // numbers, with ".0" on integral values.
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific);
+    const auto result
+        = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific);
     const std::string sci(buffer, result.ptr);
     const std::size_t e = sci.find('e');
     std::string digits = sci.substr(0, e);
@@ -121,7 +122,7 @@ bool readBool(const ordered_json& object, std::initializer_list<const char*> key
 
 const ordered_json* readArray(const ordered_json& object, const char* key)
 {
-    const ordered_json* value = firstGiven(object, {key});
+    const ordered_json* value = firstGiven(object, { key });
     if (value && !value->is_array())
         throw JsonShapeError(QString::fromLatin1(key) + QStringLiteral(" must be an array"));
     return value;

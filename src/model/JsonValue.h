@@ -19,8 +19,7 @@ class JsonShapeError : public std::runtime_error {
 public:
     explicit JsonShapeError(const QString& message)
         : std::runtime_error(message.toStdString())
-    {
-    }
+    { }
     QString message() const { return QString::fromStdString(what()); }
 };
 
@@ -49,8 +48,8 @@ QString textForm(const ordered_json& value);
 const ordered_json* firstGiven(const ordered_json& object, std::initializer_list<const char*> keys);
 
 // The value of the first given key in text form, or fallback.
-QString readText(const ordered_json& object, std::initializer_list<const char*> keys,
-                 const QString& fallback = QString());
+QString readText(
+    const ordered_json& object, std::initializer_list<const char*> keys, const QString& fallback = QString());
 
 // The text form of the first given key parsed as an integer, or fallback.
 qint64 readInteger(const ordered_json& object, std::initializer_list<const char*> keys, qint64 fallback);

@@ -14,7 +14,7 @@ namespace {
 
 std::optional<qint64> readQnum(const ordered_json& json)
 {
-    const ordered_json* value = json::firstGiven(json, {"qnum"});
+    const ordered_json* value = json::firstGiven(json, { "qnum" });
     if (!value)
         return std::nullopt;
     if (value->is_number_integer() && !value->is_number_unsigned())
@@ -52,15 +52,16 @@ QStringList readTexts(const ordered_json& json, const char* key, bool upper)
 BoxMapping readMapping(const ordered_json& json)
 {
     BoxMapping mapping;
-    const ordered_json* object = json::firstGiven(json, {"mapping"});
+    const ordered_json* object = json::firstGiven(json, { "mapping" });
     if (!object)
         return mapping;
     if (!object->is_object())
         throw JsonShapeError(QStringLiteral("mapping must be an object"));
     for (const auto& [key, value] : object->items()) {
         if (!value.is_string())
-            throw JsonShapeError(QStringLiteral("mapping.") + json::toQString(key) + QStringLiteral(" must be a text"));
-        mapping.append({json::toQString(key), json::toQString(value.get_ref<const std::string&>())});
+            throw JsonShapeError(
+                QStringLiteral("mapping.") + json::toQString(key) + QStringLiteral(" must be a text"));
+        mapping.append({ json::toQString(key), json::toQString(value.get_ref<const std::string&>()) });
     }
     return mapping;
 }
@@ -95,7 +96,7 @@ ordered_json mappingToJson(const BoxMapping& mapping)
 
 Question Question::fromJson(const ordered_json& json)
 {
-    Question q(json::readText(json, {"qtype"}, QStringLiteral("single")), json::readText(json, {"text"}));
+    Question q(json::readText(json, { "qtype" }, QStringLiteral("single")), json::readText(json, { "text" }));
     q.qnum = readQnum(json);
     if (const ordered_json* choices = json::readArray(json, "choices")) {
         q.choices.reserve(qsizetype(choices->size()));
@@ -107,14 +108,15 @@ Question Question::fromJson(const ordered_json& json)
         }
     }
     q.correct = readTexts(json, "correct", true);
-    q.explanation = json::readText(json, {"explanation"});
+    q.explanation = json::readText(json, { "explanation" });
     q.tags = readTexts(json, "tags", false);
-    q.imagePath = json::readText(json, {"image_path", "imagePath"});
-    q.answerImagePath = json::readText(json, {"answer_image_path", "answerImagePath"});
-    q.imageData = json::readText(json, {"image_data", "imageData", "question_image_data", "questionImageData",
-                                        "image_base64", "imageBase64", "embedded_image", "embeddedImage"});
+    q.imagePath = json::readText(json, { "image_path", "imagePath" });
+    q.answerImagePath = json::readText(json, { "answer_image_path", "answerImagePath" });
+    q.imageData = json::readText(json,
+        { "image_data", "imageData", "question_image_data", "questionImageData", "image_base64",
+            "imageBase64", "embedded_image", "embeddedImage" });
     q.answerImageData = json::readText(
-        json, {"answer_image_data", "answerImageData", "answer_image_base64", "answerImageBase64"});
+        json, { "answer_image_data", "answerImageData", "answer_image_base64", "answerImageBase64" });
     q.sources = readBoxes(json, "sources");
     q.targets = readBoxes(json, "targets");
     q.mapping = readMapping(json);
@@ -137,8 +139,8 @@ ordered_json Question::toJson() const
     json["image_path"] = json::toStd(imagePath);
     json["answer_image_path"] = json::toStd(answerImagePath);
     json["image_data"] = json::toStd(imageData.isEmpty() ? images::imagePathToBase64(imagePath) : imageData);
-    json["answer_image_data"] =
-        json::toStd(answerImageData.isEmpty() ? images::imagePathToBase64(answerImagePath) : answerImageData);
+    json["answer_image_data"] = json::toStd(
+        answerImageData.isEmpty() ? images::imagePathToBase64(answerImagePath) : answerImageData);
     ordered_json sourceList = ordered_json::array();
     for (const Box& box : sources)
         sourceList.push_back(box);

@@ -27,8 +27,7 @@ struct Question {
     Question(QString qtype, QString text)
         : qtype(std::move(qtype))
         , text(std::move(text))
-    {
-    }
+    { }
 
     QString qtype;
     QString text;

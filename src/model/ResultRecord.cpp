@@ -8,15 +8,15 @@ namespace quizmoor {
 ResultRecord ResultRecord::fromJson(const ordered_json& json)
 {
     ResultRecord r;
-    r.username = json::readText(json, {"username"});
-    r.examTitle = json::readText(json, {"exam_title", "examTitle"});
-    r.score = json::readInteger(json, {"score"}, 0);
-    r.total = json::readInteger(json, {"total"}, 0);
-    r.percent = json::readInteger(json, {"percent"}, 0);
+    r.username = json::readText(json, { "username" });
+    r.examTitle = json::readText(json, { "exam_title", "examTitle" });
+    r.score = json::readInteger(json, { "score" }, 0);
+    r.total = json::readInteger(json, { "total" }, 0);
+    r.percent = json::readInteger(json, { "percent" }, 0);
     const auto passed = json.find("passed");
     r.passed = passed != json.end() && passed->is_boolean() && passed->get<bool>();
-    r.timestamp = json::readText(json, {"timestamp"});
-    r.details = json::readText(json, {"details"});
+    r.timestamp = json::readText(json, { "timestamp" });
+    r.details = json::readText(json, { "details" });
     return r;
 }
 

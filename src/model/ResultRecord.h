@@ -18,7 +18,7 @@ struct ResultRecord {
     qint64 percent = 0;
     bool passed = false;
     QString timestamp; // "yyyy-MM-dd HH:mm:ss", local time
-    QString details;   // one compact JSON object per question, one per line
+    QString details; // one compact JSON object per question, one per line
 
     // Lenient: never fails on the values of an object; unknown keys are ignored.
     static ResultRecord fromJson(const nlohmann::ordered_json& json);

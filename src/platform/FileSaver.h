@@ -10,7 +10,7 @@ namespace quizmoor {
 struct SaveResult {
     enum class Outcome { Saved, Cancelled, Failed };
     Outcome outcome = Outcome::Failed;
-    QString path;  // where the bytes went, when saved
+    QString path; // where the bytes went, when saved
     QString error; // a readable reason, when failed
 
     bool saved() const { return outcome == Outcome::Saved; }
@@ -23,8 +23,9 @@ public:
     using Callback = std::function<void(SaveResult)>;
 
     virtual ~FileSaver() = default;
-    virtual void save(const QString& proposedName, const QString& mimeType, const QByteArray& bytes,
-                      Callback done) = 0;
+    virtual void save(
+        const QString& proposedName, const QString& mimeType, const QByteArray& bytes, Callback done)
+        = 0;
 };
 
 } // namespace quizmoor

@@ -15,16 +15,14 @@ namespace quizmoor {
 // uses, so the order of start-up can be checked.
 class PlatformRegistry {
 public:
-    template <class Service>
-    void add(std::shared_ptr<Service> service)
+    template <class Service> void add(std::shared_ptr<Service> service)
     {
         m_events << QStringLiteral("register:") + QLatin1String(Service::serviceName);
-        m_services[std::type_index(typeid(Service))] = Entry{std::move(service), false};
+        m_services[std::type_index(typeid(Service))] = Entry { std::move(service), false };
     }
 
     // Nothing when the service was never registered.
-    template <class Service>
-    Service* get()
+    template <class Service> Service* get()
     {
         auto it = m_services.find(std::type_index(typeid(Service)));
         if (it == m_services.end())

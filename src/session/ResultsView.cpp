@@ -15,8 +15,8 @@ ResultsView::ResultsView(const QList<ResultRecord>& results, std::function<void(
 {
     setObjectName(QStringLiteral("resultsView"));
     QVBoxLayout* card = fillPlaceholderPage(this, QStringLiteral("Results"),
-                                            m_results.isEmpty() ? QStringLiteral("No results yet.")
-                                                                : QStringLiteral("%1 results").arg(m_results.size()));
+        m_results.isEmpty() ? QStringLiteral("No results yet.")
+                            : QStringLiteral("%1 results").arg(m_results.size()));
     auto* clear = new QPushButton(QStringLiteral("Clear Results"), this);
     clear->setObjectName(QStringLiteral("clearResultsButton"));
     clear->setProperty("variant", QStringLiteral("tonal"));

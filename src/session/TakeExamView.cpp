@@ -10,7 +10,7 @@
 namespace quizmoor {
 
 TakeExamView::TakeExamView(const Exam& exam, const QString& username, std::function<void()> onExit,
-                           std::function<void(const ResultRecord&)> onSubmitted, QWidget* parent)
+    std::function<void(const ResultRecord&)> onSubmitted, QWidget* parent)
     : QWidget(parent)
     , m_exam(exam)
     , m_username(username)

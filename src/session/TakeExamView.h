@@ -17,7 +17,7 @@ class TakeExamView : public QWidget {
 
 public:
     TakeExamView(const Exam& exam, const QString& username, std::function<void()> onExit,
-                 std::function<void(const ResultRecord&)> onSubmitted, QWidget* parent = nullptr);
+        std::function<void(const ResultRecord&)> onSubmitted, QWidget* parent = nullptr);
 
 private:
     const Exam& m_exam;

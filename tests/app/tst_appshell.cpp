@@ -27,8 +27,7 @@ private:
     Fakes m_fakes;
     AppShell* m_shell = nullptr;
 
-    template <class T = QWidget>
-    T* find(const char* name) const
+    template <class T = QWidget> T* find(const char* name) const
     {
         return m_shell->findChild<T*>(QString::fromLatin1(name));
     }
@@ -70,10 +69,14 @@ private slots:
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("page");
-        QTest::newRow("import") << QStringLiteral("railImport") << 1 << QStringLiteral("Import Questions") << QStringLiteral("importView");
-        QTest::newRow("results") << QStringLiteral("railResults") << 3 << QStringLiteral("Results") << QStringLiteral("resultsView");
-        QTest::newRow("settings") << QStringLiteral("railSettings") << 4 << QStringLiteral("Settings") << QStringLiteral("settingsView");
-        QTest::newRow("builder") << QStringLiteral("railBuilder") << 0 << QStringLiteral("Exam Builder") << QStringLiteral("builderView");
+        QTest::newRow("import") << QStringLiteral("railImport") << 1 << QStringLiteral("Import Questions")
+                                << QStringLiteral("importView");
+        QTest::newRow("results") << QStringLiteral("railResults") << 3 << QStringLiteral("Results")
+                                 << QStringLiteral("resultsView");
+        QTest::newRow("settings") << QStringLiteral("railSettings") << 4 << QStringLiteral("Settings")
+                                  << QStringLiteral("settingsView");
+        QTest::newRow("builder") << QStringLiteral("railBuilder") << 0 << QStringLiteral("Exam Builder")
+                                 << QStringLiteral("builderView");
     }
     void railDestinations()
     {
@@ -106,8 +109,8 @@ private slots:
         m_shell->resize(width, 800);
         auto* rail = m_shell->findChild<NavigationRail*>();
         QTRY_COMPARE(rail->isExtended(), extended);
-        QCOMPARE(rail->width(),
-                 extended ? int(NavigationRail::extendedWidth) : int(NavigationRail::compactWidth));
+        QCOMPARE(
+            rail->width(), extended ? int(NavigationRail::extendedWidth) : int(NavigationRail::compactWidth));
     }
 
     void pageSwitchRebuildsThePage()
@@ -156,7 +159,7 @@ private slots:
     {
         m_shell->exam().title = QStringLiteral("Unsaved edit");
         QTest::mouseClick(find("exitButton"), Qt::LeftButton);
-        QCOMPARE(m_fakes.process->exitCodes, QList<int>{0});
+        QCOMPARE(m_fakes.process->exitCodes, QList<int> { 0 });
     }
 
     void snackMessagesQueue()
@@ -167,7 +170,7 @@ private slots:
         m_shell->snack(QStringLiteral("Second"));
         QCOMPARE(shown.count(), 1);
         QCOMPARE(bar->currentText(), QStringLiteral("First"));
-        QCOMPARE(bar->pending(), QStringList{QStringLiteral("Second")});
+        QCOMPARE(bar->pending(), QStringList { QStringLiteral("Second") });
         QVERIFY(bar->isVisible());
         QVERIFY(bar->geometry().bottom() < m_shell->height());
     }
@@ -188,9 +191,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&root));
         QTRY_VERIFY(root.content() != nullptr);
 
-        const QStringList expectedCalls{QStringLiteral("initialise"), QStringLiteral("waitUntilReadyToShow"),
-                                        QStringLiteral("setTitle:Quizmoor"), QStringLiteral("setFullScreen:true"),
-                                        QStringLiteral("show"), QStringLiteral("focus")};
+        const QStringList expectedCalls { QStringLiteral("initialise"),
+            QStringLiteral("waitUntilReadyToShow"), QStringLiteral("setTitle:Quizmoor"),
+            QStringLiteral("setFullScreen:true"), QStringLiteral("show"), QStringLiteral("focus") };
         QTRY_COMPARE(fakes.window->calls, expectedCalls);
         QCOMPARE(fakes.window->options.title, QStringLiteral("Quizmoor"));
         QVERIFY(fakes.window->options.fullScreen && fakes.window->options.center);
@@ -200,7 +203,8 @@ private slots:
         QVERIFY(shell);
         QTest::mouseClick(shell->findChild<QWidget*>(QStringLiteral("railSettings")), Qt::LeftButton);
         auto* page = shell->currentPage();
-        QTest::keyClicks(shell->findChild<QLineEdit*>(QStringLiteral("descriptionField")), QStringLiteral("Kept"));
+        QTest::keyClicks(
+            shell->findChild<QLineEdit*>(QStringLiteral("descriptionField")), QStringLiteral("Kept"));
 
         auto* combo = shell->findChild<QComboBox*>(QStringLiteral("themeCombo"));
         combo->setFocus();
@@ -213,7 +217,8 @@ private slots:
         QCOMPARE(root.findChild<AppShell*>(), shell);
         QCOMPARE(shell->currentPage(), page);
         QCOMPARE(shell->exam().description, QStringLiteral("Kept"));
-        QCOMPARE(shell->findChild<QLineEdit*>(QStringLiteral("descriptionField"))->text(), QStringLiteral("Kept"));
+        QCOMPARE(
+            shell->findChild<QLineEdit*>(QStringLiteral("descriptionField"))->text(), QStringLiteral("Kept"));
         // The old look fades out over the theme transition, then is gone.
         QTRY_VERIFY(root.findChild<QWidget*>(QStringLiteral("themeTransition")) == nullptr);
 
@@ -228,7 +233,7 @@ private slots:
         fakes.registerAll(root.registry());
         QSignalSpy started(&root, &RootView::started);
         QVERIFY(started.wait());
-        QCOMPARE(fakes.window->calls, QStringList{QStringLiteral("initialise")});
+        QCOMPARE(fakes.window->calls, QStringList { QStringLiteral("initialise") });
         QVERIFY(root.content() == nullptr);
     }
 };

@@ -21,7 +21,10 @@ private:
     KeyboardAutoScroll* m_autoScroll = nullptr;
 
     QScrollBar* bar() const { return m_area->verticalScrollBar(); }
-    int bottomInViewport(QWidget* w) const { return w->mapTo(m_area->viewport(), QPoint(0, 0)).y() + w->height(); }
+    int bottomInViewport(QWidget* w) const
+    {
+        return w->mapTo(m_area->viewport(), QPoint(0, 0)).y() + w->height();
+    }
 
 private slots:
     void init()

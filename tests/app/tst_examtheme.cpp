@@ -16,15 +16,18 @@ private slots:
         QTest::addColumn<QString>("expectedName");
         QTest::addColumn<uint>("seed");
         QTest::addColumn<uint>("background");
-        QTest::newRow("normal") << QStringLiteral("normal") << QStringLiteral("normal") << 0xFF2563EBu << 0xFFEFF3F8u;
-        QTest::newRow("pink") << QStringLiteral("pink") << QStringLiteral("pink") << 0xFFE91E63u << 0xFFFFEEF6u;
-        QTest::newRow("turquoise") << QStringLiteral("turquoise") << QStringLiteral("turquoise") << 0xFF00AFAFu
-                                   << 0xFFE6FFFBu;
-        QTest::newRow("orangeBlue") << QStringLiteral("orangeBlue") << QStringLiteral("orangeBlue") << 0xFF2563EBu
-                                    << 0xFFFFF3E0u;
-        QTest::newRow("unknown") << QStringLiteral("purple") << QStringLiteral("normal") << 0xFF2563EBu << 0xFFEFF3F8u;
-        QTest::newRow("case matters") << QStringLiteral("Pink") << QStringLiteral("normal") << 0xFF2563EBu
-                                      << 0xFFEFF3F8u;
+        QTest::newRow("normal") << QStringLiteral("normal") << QStringLiteral("normal") << 0xFF2563EBu
+                                << 0xFFEFF3F8u;
+        QTest::newRow("pink") << QStringLiteral("pink") << QStringLiteral("pink") << 0xFFE91E63u
+                              << 0xFFFFEEF6u;
+        QTest::newRow("turquoise") << QStringLiteral("turquoise") << QStringLiteral("turquoise")
+                                   << 0xFF00AFAFu << 0xFFE6FFFBu;
+        QTest::newRow("orangeBlue") << QStringLiteral("orangeBlue") << QStringLiteral("orangeBlue")
+                                    << 0xFF2563EBu << 0xFFFFF3E0u;
+        QTest::newRow("unknown") << QStringLiteral("purple") << QStringLiteral("normal") << 0xFF2563EBu
+                                 << 0xFFEFF3F8u;
+        QTest::newRow("case matters")
+            << QStringLiteral("Pink") << QStringLiteral("normal") << 0xFF2563EBu << 0xFFEFF3F8u;
         QTest::newRow("empty") << QString() << QStringLiteral("normal") << 0xFF2563EBu << 0xFFEFF3F8u;
     }
     void themesByName()
@@ -42,7 +45,8 @@ private slots:
     void orangeBlueSharesTheNormalPrimaryColours()
     {
         const ColorScheme normal = ColorScheme::tonalSpotLight(examTheme(QStringLiteral("normal")).seed);
-        const ColorScheme orangeBlue = ColorScheme::tonalSpotLight(examTheme(QStringLiteral("orangeBlue")).seed);
+        const ColorScheme orangeBlue
+            = ColorScheme::tonalSpotLight(examTheme(QStringLiteral("orangeBlue")).seed);
         QCOMPARE(orangeBlue.primary, normal.primary);
         QCOMPARE(orangeBlue.primaryContainer, normal.primaryContainer);
         const QPalette p = ThemeController::paletteFor(examTheme(QStringLiteral("orangeBlue")), orangeBlue);

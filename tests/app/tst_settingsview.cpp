@@ -63,8 +63,8 @@ private slots:
         QVERIFY(m_view->findChild<SwitchRow*>(QStringLiteral("shuffleChoicesSwitch"))->isChecked());
         QVERIFY(!m_view->findChild<SwitchRow*>(QStringLiteral("shuffleQuestionsSwitch"))->isChecked());
         auto* combo = m_view->findChild<QComboBox*>(QStringLiteral("themeCombo"));
-        const QStringList entries{QStringLiteral("Normal Theme"), QStringLiteral("Pink Theme"),
-                                  QStringLiteral("Turquoise Theme"), QStringLiteral("Orange and Blue")};
+        const QStringList entries { QStringLiteral("Normal Theme"), QStringLiteral("Pink Theme"),
+            QStringLiteral("Turquoise Theme"), QStringLiteral("Orange and Blue") };
         QStringList shown;
         for (int i = 0; i < combo->count(); ++i)
             shown << combo->itemText(i);
@@ -78,16 +78,33 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored"); // the exam's value afterwards, as text
         QTest::addColumn<QString>("shownOnReturn");
-        QTest::newRow("time limit: letters give 0") << QStringLiteral("timeLimitField") << QStringLiteral("abc") << QStringLiteral("0") << QStringLiteral("0");
-        QTest::newRow("time limit: negative kept") << QStringLiteral("timeLimitField") << QStringLiteral("-5") << QStringLiteral("-5") << QStringLiteral("-5");
-        QTest::newRow("time limit: spaces around") << QStringLiteral("timeLimitField") << QStringLiteral(" 12 ") << QStringLiteral("12") << QStringLiteral("12");
-        QTest::newRow("time limit: hexadecimal") << QStringLiteral("timeLimitField") << QStringLiteral("0x10") << QStringLiteral("16") << QStringLiteral("16");
-        QTest::newRow("time limit: empty gives 0") << QStringLiteral("timeLimitField") << QStringLiteral("") << QStringLiteral("0") << QStringLiteral("0");
-        QTest::newRow("pass mark: above 100 kept") << QStringLiteral("passingScoreField") << QStringLiteral("150") << QStringLiteral("150") << QStringLiteral("150");
-        QTest::newRow("pass mark: empty gives 70") << QStringLiteral("passingScoreField") << QStringLiteral("") << QStringLiteral("70") << QStringLiteral("70");
-        QTest::newRow("pass mark: fraction gives 70") << QStringLiteral("passingScoreField") << QStringLiteral("50.5") << QStringLiteral("70") << QStringLiteral("70");
-        QTest::newRow("description: as typed") << QStringLiteral("descriptionField") << QStringLiteral("  Intro  ") << QStringLiteral("  Intro  ") << QStringLiteral("  Intro  ");
-        QTest::newRow("range: not checked here") << QStringLiteral("questionRangeField") << QStringLiteral("1-3, x") << QStringLiteral("1-3, x") << QStringLiteral("1-3, x");
+        QTest::newRow("time limit: letters give 0")
+            << QStringLiteral("timeLimitField") << QStringLiteral("abc") << QStringLiteral("0")
+            << QStringLiteral("0");
+        QTest::newRow("time limit: negative kept") << QStringLiteral("timeLimitField") << QStringLiteral("-5")
+                                                   << QStringLiteral("-5") << QStringLiteral("-5");
+        QTest::newRow("time limit: spaces around")
+            << QStringLiteral("timeLimitField") << QStringLiteral(" 12 ") << QStringLiteral("12")
+            << QStringLiteral("12");
+        QTest::newRow("time limit: hexadecimal") << QStringLiteral("timeLimitField") << QStringLiteral("0x10")
+                                                 << QStringLiteral("16") << QStringLiteral("16");
+        QTest::newRow("time limit: empty gives 0") << QStringLiteral("timeLimitField") << QStringLiteral("")
+                                                   << QStringLiteral("0") << QStringLiteral("0");
+        QTest::newRow("pass mark: above 100 kept")
+            << QStringLiteral("passingScoreField") << QStringLiteral("150") << QStringLiteral("150")
+            << QStringLiteral("150");
+        QTest::newRow("pass mark: empty gives 70")
+            << QStringLiteral("passingScoreField") << QStringLiteral("") << QStringLiteral("70")
+            << QStringLiteral("70");
+        QTest::newRow("pass mark: fraction gives 70")
+            << QStringLiteral("passingScoreField") << QStringLiteral("50.5") << QStringLiteral("70")
+            << QStringLiteral("70");
+        QTest::newRow("description: as typed")
+            << QStringLiteral("descriptionField") << QStringLiteral("  Intro  ")
+            << QStringLiteral("  Intro  ") << QStringLiteral("  Intro  ");
+        QTest::newRow("range: not checked here")
+            << QStringLiteral("questionRangeField") << QStringLiteral("1-3, x") << QStringLiteral("1-3, x")
+            << QStringLiteral("1-3, x");
     }
     void typingWritesIntoTheExam()
     {
@@ -100,11 +117,11 @@ private slots:
         QCOMPARE(this->field(field)->text(), typed); // the field keeps what was typed
         QVERIFY(m_changes > 0);
 
-        const QHash<QString, QString> values{
-            {QStringLiteral("timeLimitField"), QString::number(m_exam.timeLimitMinutes)},
-            {QStringLiteral("passingScoreField"), QString::number(m_exam.passingScorePercent)},
-            {QStringLiteral("descriptionField"), m_exam.description},
-            {QStringLiteral("questionRangeField"), m_exam.questionRange},
+        const QHash<QString, QString> values {
+            { QStringLiteral("timeLimitField"), QString::number(m_exam.timeLimitMinutes) },
+            { QStringLiteral("passingScoreField"), QString::number(m_exam.passingScorePercent) },
+            { QStringLiteral("descriptionField"), m_exam.description },
+            { QStringLiteral("questionRangeField"), m_exam.questionRange },
         };
         QCOMPARE(values.value(field), stored);
 
@@ -167,14 +184,14 @@ private slots:
         m_view.reset();
         build();
         QCOMPARE(m_view->findChild<QComboBox*>(QStringLiteral("themeCombo"))->currentText(),
-                 QStringLiteral("Turquoise Theme"));
+            QStringLiteral("Turquoise Theme"));
         appThemeName().setValue(QStringLiteral("normal"));
     }
 
     void textFieldsKeepAScrollMargin()
     {
-        for (const QString& name : {QStringLiteral("descriptionField"), QStringLiteral("timeLimitField"),
-                                    QStringLiteral("passingScoreField"), QStringLiteral("questionRangeField")})
+        for (const QString& name : { QStringLiteral("descriptionField"), QStringLiteral("timeLimitField"),
+                 QStringLiteral("passingScoreField"), QStringLiteral("questionRangeField") })
             QCOMPARE(KeyboardAutoScroll::scrollMargin(field(name)), 260);
     }
 };

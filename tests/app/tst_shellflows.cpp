@@ -73,7 +73,7 @@ private slots:
         QCOMPARE(request.proposedName, QStringLiteral("CCNA__Day_1.exam"));
         QCOMPARE(request.mimeType, QStringLiteral("application/json"));
         QCOMPARE(request.bytes, ExamFile::serialize(m_shell->exam()));
-        QCOMPARE(shownMessages(), QStringList{QStringLiteral("Saved .exam with embedded images")});
+        QCOMPARE(shownMessages(), QStringList { QStringLiteral("Saved .exam with embedded images") });
     }
 
     void saysNothingWhenTheSaveDoesNotHappen_data()
@@ -86,7 +86,8 @@ private slots:
     {
         QFETCH(int, outcome);
         start();
-        m_fakes.fileSaver->answers << SaveResult{SaveResult::Outcome(outcome), {}, QStringLiteral("disk full")};
+        m_fakes.fileSaver->answers << SaveResult { SaveResult::Outcome(outcome), {},
+            QStringLiteral("disk full") };
         click("saveExamButton");
         QCOMPARE(m_fakes.fileSaver->requests.size(), 1);
         QVERIFY(shownMessages().isEmpty());
@@ -95,7 +96,7 @@ private slots:
     void loadsStoredResultsAfterTheFirstDraw()
     {
         m_fakes.preferences->values.insert(QStringLiteral("results"),
-                                           results::toJsonText({record(QStringLiteral("b")), record(QStringLiteral("a"))}));
+            results::toJsonText({ record(QStringLiteral("b")), record(QStringLiteral("a")) }));
         start();
         QTRY_COMPARE(m_shell->results().size(), 2);
         QCOMPARE(m_shell->results().first().username, QStringLiteral("b"));
@@ -104,7 +105,8 @@ private slots:
 
     void clearingEmptiesListAndStore()
     {
-        m_fakes.preferences->values.insert(QStringLiteral("results"), results::toJsonText({record(QStringLiteral("a"))}));
+        m_fakes.preferences->values.insert(
+            QStringLiteral("results"), results::toJsonText({ record(QStringLiteral("a")) }));
         start();
         QTRY_COMPARE(m_shell->results().size(), 1);
         m_shell->setPageIndex(AppShell::ResultsPage);
@@ -115,16 +117,19 @@ private slots:
 
     void keepsACopyOfUnreadableResultsBeforeWritingOverThem()
     {
-        m_fakes.preferences->values.insert(QStringLiteral("results"), QStringLiteral("[{\"score\": 1}, oops"));
+        m_fakes.preferences->values.insert(
+            QStringLiteral("results"), QStringLiteral("[{\"score\": 1}, oops"));
         start();
         QCoreApplication::processEvents(); // the load runs from the event loop
         QVERIFY(m_shell->results().isEmpty());
         m_shell->setPageIndex(AppShell::ResultsPage);
         click("clearResultsButton");
         QCOMPARE(m_fakes.preferences->writes.size(), 2);
-        QCOMPARE(m_fakes.preferences->writes.at(0).first, QStringLiteral("results-unreadable-20260102-093000"));
+        QCOMPARE(
+            m_fakes.preferences->writes.at(0).first, QStringLiteral("results-unreadable-20260102-093000"));
         QCOMPARE(m_fakes.preferences->writes.at(0).second, QStringLiteral("[{\"score\": 1}, oops"));
-        QCOMPARE(m_fakes.preferences->writes.at(1), qMakePair(QStringLiteral("results"), QStringLiteral("[]")));
+        QCOMPARE(
+            m_fakes.preferences->writes.at(1), qMakePair(QStringLiteral("results"), QStringLiteral("[]")));
     }
 
     void importFlowMessagesAndMerges_data()
@@ -133,16 +138,17 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("readError");
         QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("title");         // afterwards
+        QTest::addColumn<QString>("title"); // afterwards
         QTest::addColumn<QList<qint64>>("numbers"); // qnum of every question afterwards
 
-        const QList<qint64> unchanged{1, 2, 3};
+        const QList<qint64> unchanged { 1, 2, 3 };
         const QString bank = QStringLiteral("Q: 1 Which port does HTTPS use?\nA. 80\nB. 443\nAnswer: B\n");
         const QByteArray exam = R"({"title": "Imported", "questions": [{"text": "a", "qnum": 10},
             {"text": "b", "qnum": 20}, {"text": "c", "qnum": 30}]})";
-        QTest::newRow("unsupported extension") << QStringLiteral("bank.doc") << QByteArray("x") << QString()
-                                               << QStringLiteral("Unsupported file type. Please select .exam or .txt")
-                                               << QStringLiteral("Mine") << unchanged;
+        QTest::newRow("unsupported extension")
+            << QStringLiteral("bank.doc") << QByteArray("x") << QString()
+            << QStringLiteral("Unsupported file type. Please select .exam or .txt") << QStringLiteral("Mine")
+            << unchanged;
         QTest::newRow("no extension") << QStringLiteral("bank") << QByteArray("x") << QString()
                                       << QStringLiteral("Unsupported file type. Please select .exam or .txt")
                                       << QStringLiteral("Mine") << unchanged;
@@ -153,21 +159,24 @@ private slots:
                                     << QStringLiteral("Could not read this file. On mobile, open it from "
                                                       "Files/Downloads and try again.")
                                     << QStringLiteral("Mine") << unchanged;
-        QTest::newRow("unreadable file") << QStringLiteral("bank.txt") << QByteArray() << QStringLiteral("Permission denied")
-                                         << QStringLiteral("Import failed: Permission denied") << QStringLiteral("Mine")
-                                         << unchanged;
-        QTest::newRow("exam that is an array") << QStringLiteral("x.exam") << QByteArray("[1]") << QString()
-                                               << QStringLiteral("Import failed: the exam file must hold a JSON object")
-                                               << QStringLiteral("Mine") << unchanged;
+        QTest::newRow("unreadable file")
+            << QStringLiteral("bank.txt") << QByteArray() << QStringLiteral("Permission denied")
+            << QStringLiteral("Import failed: Permission denied") << QStringLiteral("Mine") << unchanged;
+        QTest::newRow("exam that is an array")
+            << QStringLiteral("x.exam") << QByteArray("[1]") << QString()
+            << QStringLiteral("Import failed: the exam file must hold a JSON object")
+            << QStringLiteral("Mine") << unchanged;
         QTest::newRow("exam with a wrong shape")
             << QStringLiteral("x.exam") << QByteArray(R"({"questions": {}})") << QString()
-            << QStringLiteral("Import failed: questions must be an array") << QStringLiteral("Mine") << unchanged;
-        QTest::newRow("exam replaces and renumbers") << QStringLiteral("bank.tar.exam") << exam << QString()
-                                                     << QStringLiteral("Imported bank.tar.exam")
-                                                     << QStringLiteral("Imported") << QList<qint64>{1, 2, 3};
-        QTest::newRow("bank appends and renumbers") << QStringLiteral("Bank.TXT") << bank.toUtf8() << QString()
-                                                    << QStringLiteral("Imported Bank.TXT") << QStringLiteral("Mine")
-                                                    << QList<qint64>{1, 2, 3, 4};
+            << QStringLiteral("Import failed: questions must be an array") << QStringLiteral("Mine")
+            << unchanged;
+        QTest::newRow("exam replaces and renumbers")
+            << QStringLiteral("bank.tar.exam") << exam << QString()
+            << QStringLiteral("Imported bank.tar.exam") << QStringLiteral("Imported")
+            << QList<qint64> { 1, 2, 3 };
+        QTest::newRow("bank appends and renumbers")
+            << QStringLiteral("Bank.TXT") << bank.toUtf8() << QString() << QStringLiteral("Imported Bank.TXT")
+            << QStringLiteral("Mine") << QList<qint64> { 1, 2, 3, 4 };
         QTest::newRow("bank without answers adds nothing")
             << QStringLiteral("bank.txt") << QByteArray("Q: 1 Which?\nA. x\nB. y\n") << QString()
             << QStringLiteral("Imported bank.txt") << QStringLiteral("Mine") << unchanged;
@@ -188,15 +197,16 @@ private slots:
             exam.questions << Question(QStringLiteral("single"), QStringLiteral("Q%1").arg(i));
             exam.questions.last().qnum = i;
         }
-        m_fakes.fileOpenDialog->answers << OpenedFile{fileName, QStringLiteral("/x/") + fileName, bytes, readError};
+        m_fakes.fileOpenDialog->answers
+            << OpenedFile { fileName, QStringLiteral("/x/") + fileName, bytes, readError };
         m_shell->setPageIndex(AppShell::ImportPage);
         click("importFileButton");
 
         QCOMPARE(m_fakes.fileOpenDialog->requests.size(), 1);
         QCOMPARE(m_fakes.fileOpenDialog->requests.first().groupLabel, QStringLiteral("Exam files"));
         QCOMPARE(m_fakes.fileOpenDialog->requests.first().extensions,
-                 (QStringList{QStringLiteral("exam"), QStringLiteral("txt")}));
-        QTRY_COMPARE(shownMessages(), QStringList{message});
+            (QStringList { QStringLiteral("exam"), QStringLiteral("txt") }));
+        QTRY_COMPARE(shownMessages(), QStringList { message });
         QCOMPARE(m_shell->exam().title, title);
         QList<qint64> actual;
         for (const Question& q : m_shell->exam().questions)

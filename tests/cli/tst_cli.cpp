@@ -23,7 +23,7 @@ Run run(const QStringList& args)
     out.open(QIODevice::WriteOnly);
     err.open(QIODevice::WriteOnly);
     const int status = runCli(args, out, err);
-    return {status, out.data(), QString::fromUtf8(err.data())};
+    return { status, out.data(), QString::fromUtf8(err.data()) };
 }
 
 QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
@@ -43,11 +43,11 @@ class TstCli : public QObject {
 private slots:
     void helpExplainsUsage()
     {
-        const Run r = run({QStringLiteral("--help")});
+        const Run r = run({ QStringLiteral("--help") });
         QCOMPARE(r.status, 0);
         QVERIFY(r.out.contains("quizmoor-cli import FILE..."));
         QCOMPARE(run({}).status, 1);
-        QCOMPARE(run({QStringLiteral("frobnicate")}).status, 1);
+        QCOMPARE(run({ QStringLiteral("frobnicate") }).status, 1);
     }
 
     void importRoundTripsAnExam()
@@ -56,17 +56,17 @@ private slots:
         Exam exam;
         exam.title = QStringLiteral("Round trip");
         exam.questions << Question(QStringLiteral("truefalse"), QStringLiteral("Sky is blue"));
-        exam.questions.last().correct = {QStringLiteral("A")};
+        exam.questions.last().correct = { QStringLiteral("A") };
         exam.questions.last().qnum = 1;
         const QByteArray bytes = ExamFile::serialize(exam);
         const QString in = writeFile(dir, QStringLiteral("in.exam"), bytes);
 
-        const Run toStdout = run({QStringLiteral("import"), in});
+        const Run toStdout = run({ QStringLiteral("import"), in });
         QCOMPARE(toStdout.status, 0);
         QCOMPARE(toStdout.out, bytes);
 
         const QString out = dir.filePath(QStringLiteral("out.exam"));
-        const Run toFile = run({QStringLiteral("import"), in, QStringLiteral("-o"), out});
+        const Run toFile = run({ QStringLiteral("import"), in, QStringLiteral("-o"), out });
         QCOMPARE(toFile.status, 0);
         QFile written(out);
         QVERIFY(written.open(QIODevice::ReadOnly));
@@ -76,8 +76,10 @@ private slots:
     void importAppendsBanksToATitledExam()
     {
         QTemporaryDir dir;
-        const QString bank = writeFile(dir, QStringLiteral("bank.txt"), "Q: 1 Pick B\nA. one\nB. two\nAnswer: B\n");
-        const Run r = run({QStringLiteral("import"), QStringLiteral("--title"), QStringLiteral("Banked"), bank, bank});
+        const QString bank
+            = writeFile(dir, QStringLiteral("bank.txt"), "Q: 1 Pick B\nA. one\nB. two\nAnswer: B\n");
+        const Run r = run(
+            { QStringLiteral("import"), QStringLiteral("--title"), QStringLiteral("Banked"), bank, bank });
         QCOMPARE(r.status, 0);
         const std::optional<Exam> exam = ExamFile::read(r.out);
         QVERIFY(exam.has_value());
@@ -94,9 +96,11 @@ private slots:
         QTest::newRow("unsupported") << QStringLiteral("notes.doc") << QByteArray("x")
                                      << QStringLiteral("Unsupported file type. Please select .exam or .txt");
         QTest::newRow("empty") << QStringLiteral("bank.txt") << QByteArray()
-                               << QStringLiteral("Could not read this file. On mobile, open it from Files/Downloads "
-                                                 "and try again.");
-        QTest::newRow("bad JSON") << QStringLiteral("x.exam") << QByteArray("{") << QStringLiteral("Import failed: ");
+                               << QStringLiteral(
+                                      "Could not read this file. On mobile, open it from Files/Downloads "
+                                      "and try again.");
+        QTest::newRow("bad JSON") << QStringLiteral("x.exam") << QByteArray("{")
+                                  << QStringLiteral("Import failed: ");
     }
     void importFailuresWriteNothing()
     {
@@ -105,12 +109,13 @@ private slots:
         QFETCH(QString, message);
         QTemporaryDir dir;
         const QString out = dir.filePath(QStringLiteral("out.exam"));
-        const Run r = run({QStringLiteral("import"), writeFile(dir, name, bytes), QStringLiteral("-o"), out});
+        const Run r
+            = run({ QStringLiteral("import"), writeFile(dir, name, bytes), QStringLiteral("-o"), out });
         QCOMPARE(r.status, 1);
         QVERIFY2(r.err.startsWith(message), qPrintable(r.err));
         QVERIFY(!QFile::exists(out));
 
-        const Run missing = run({QStringLiteral("import"), dir.filePath(QStringLiteral("gone.exam"))});
+        const Run missing = run({ QStringLiteral("import"), dir.filePath(QStringLiteral("gone.exam")) });
         QCOMPARE(missing.status, 1);
         QVERIFY(missing.err.startsWith(QStringLiteral("Import failed: ")));
         QVERIFY(missing.out.isEmpty());

@@ -31,11 +31,15 @@ private slots:
         MainWindow window;
         window.awakeFromNib();
         PlatformRegistry& registry = window.rootView()->registry();
-        const QStringList registrations{
-            QStringLiteral("register:imagePicker"),   QStringLiteral("register:fileSaver"),
-            QStringLiteral("register:fileOpenDialog"), QStringLiteral("register:screenGeometry"),
-            QStringLiteral("register:preferencesStore"), QStringLiteral("register:windowService"),
-            QStringLiteral("register:clock"),          QStringLiteral("register:processControl"),
+        const QStringList registrations {
+            QStringLiteral("register:imagePicker"),
+            QStringLiteral("register:fileSaver"),
+            QStringLiteral("register:fileOpenDialog"),
+            QStringLiteral("register:screenGeometry"),
+            QStringLiteral("register:preferencesStore"),
+            QStringLiteral("register:windowService"),
+            QStringLiteral("register:clock"),
+            QStringLiteral("register:processControl"),
         };
         QCOMPARE(registry.events(), registrations);
 
@@ -51,7 +55,7 @@ private slots:
 
     void keepsItsOwnFrame()
     {
-        MainWindow window([](RootView&) { });
+        MainWindow window([](RootView&) {});
         window.awakeFromNib();
         QCOMPARE(window.geometry(), MainWindow::initialFrame());
         QVERIFY(window.rootView() != nullptr);
@@ -61,7 +65,7 @@ private slots:
     {
         AppDelegate delegate(*qApp);
         QVERIFY(qApp->quitOnLastWindowClosed());
-        MainWindow window([](RootView&) { });
+        MainWindow window([](RootView&) {});
         window.awakeFromNib();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -89,7 +93,7 @@ private slots:
         // A key cannot name a file outside the store's folder.
         QVERIFY(store.write(QStringLiteral("../escape"), QStringLiteral("v")));
         QVERIFY(QFileInfo(store.fileForKey(QStringLiteral("../escape"))).absolutePath()
-                == QDir(dir.path() + QStringLiteral("/prefs")).absolutePath());
+            == QDir(dir.path() + QStringLiteral("/prefs")).absolutePath());
         QCOMPARE(store.read(QStringLiteral("../escape")).value_or(QString()), QStringLiteral("v"));
         QVERIFY(!QFile::exists(dir.path() + QStringLiteral("/escape.value")));
     }
@@ -109,13 +113,14 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.path() + QStringLiteral("/exam.exam");
-        QCOMPARE(QtFileSaver::writeAtomically(path, QByteArrayLiteral("{}")).outcome, SaveResult::Outcome::Saved);
+        QCOMPARE(
+            QtFileSaver::writeAtomically(path, QByteArrayLiteral("{}")).outcome, SaveResult::Outcome::Saved);
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArrayLiteral("{}"));
 
-        const SaveResult failed =
-            QtFileSaver::writeAtomically(dir.path() + QStringLiteral("/missing/exam.exam"), QByteArrayLiteral("{}"));
+        const SaveResult failed = QtFileSaver::writeAtomically(
+            dir.path() + QStringLiteral("/missing/exam.exam"), QByteArrayLiteral("{}"));
         QCOMPARE(failed.outcome, SaveResult::Outcome::Failed);
         QVERIFY(!failed.error.isEmpty());
         QVERIFY(!failed.saved());

@@ -106,7 +106,8 @@ QString forceQuestionSeparators(const QString& input)
 QString reformatQuestionBlock(const QString& body)
 {
     QString t = text::trimmed(removeExplanations(body));
-    t = Formatter::collapseExcessBlankLines(Formatter::fixAnswerSpacing(removeExplanations(splitJoinedAnswers(t))));
+    t = Formatter::collapseExcessBlankLines(
+        Formatter::fixAnswerSpacing(removeExplanations(splitJoinedAnswers(t))));
     const auto [question, rest] = Formatter::splitQuestionAndRest(t);
     if (!question.isEmpty() && !rest.isEmpty())
         return QStringLiteral("Q: ") + question + u'\n' + rest;

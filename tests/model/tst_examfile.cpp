@@ -25,27 +25,30 @@ Exam readOrFail(const QString& json)
 QString field(const Exam& exam, const QString& name)
 {
     const Question q = exam.questions.value(0);
-    const QHash<QString, std::function<QString()>> fields{
-        {QStringLiteral("title"), [&] { return exam.title; }},
-        {QStringLiteral("timeLimit"), [&] { return QString::number(exam.timeLimitMinutes); }},
-        {QStringLiteral("passMark"), [&] { return QString::number(exam.passingScorePercent); }},
-        {QStringLiteral("shuffle"), [&] { return exam.shuffleQuestions ? QStringLiteral("true") : QStringLiteral("false"); }},
-        {QStringLiteral("range"), [&] { return exam.questionRange; }},
-        {QStringLiteral("qtype"), [&] { return q.qtype; }},
-        {QStringLiteral("qnum"), [&] { return q.qnum ? QString::number(*q.qnum) : QStringLiteral("none"); }},
-        {QStringLiteral("correct"), [&] { return q.correct.join(u'|'); }},
-        {QStringLiteral("tags"), [&] { return q.tags.join(u'|'); }},
-        {QStringLiteral("imageData"), [&] { return q.imageData; }},
-        {QStringLiteral("answerImageData"), [&] { return q.answerImageData; }},
-        {QStringLiteral("imagePath"), [&] { return q.imagePath; }},
-        {QStringLiteral("choiceLabel"), [&] { return q.choices.value(0).label; }},
-        {QStringLiteral("choiceImage"), [&] { return q.choices.value(0).imageData; }},
-        {QStringLiteral("mapping"), [&] {
-             QStringList pairs;
-             for (const auto& [s, t] : q.mapping)
-                 pairs << s + u'>' + t;
-             return pairs.join(u'|');
-         }},
+    const QHash<QString, std::function<QString()>> fields {
+        { QStringLiteral("title"), [&] { return exam.title; } },
+        { QStringLiteral("timeLimit"), [&] { return QString::number(exam.timeLimitMinutes); } },
+        { QStringLiteral("passMark"), [&] { return QString::number(exam.passingScorePercent); } },
+        { QStringLiteral("shuffle"),
+            [&] { return exam.shuffleQuestions ? QStringLiteral("true") : QStringLiteral("false"); } },
+        { QStringLiteral("range"), [&] { return exam.questionRange; } },
+        { QStringLiteral("qtype"), [&] { return q.qtype; } },
+        { QStringLiteral("qnum"),
+            [&] { return q.qnum ? QString::number(*q.qnum) : QStringLiteral("none"); } },
+        { QStringLiteral("correct"), [&] { return q.correct.join(u'|'); } },
+        { QStringLiteral("tags"), [&] { return q.tags.join(u'|'); } },
+        { QStringLiteral("imageData"), [&] { return q.imageData; } },
+        { QStringLiteral("answerImageData"), [&] { return q.answerImageData; } },
+        { QStringLiteral("imagePath"), [&] { return q.imagePath; } },
+        { QStringLiteral("choiceLabel"), [&] { return q.choices.value(0).label; } },
+        { QStringLiteral("choiceImage"), [&] { return q.choices.value(0).imageData; } },
+        { QStringLiteral("mapping"),
+            [&] {
+                QStringList pairs;
+                for (const auto& [s, t] : q.mapping)
+                    pairs << s + u'>' + t;
+                return pairs.join(u'|');
+            } },
     };
     return fields.value(name)();
 }
@@ -87,25 +90,32 @@ private slots:
         auto row = [](const char* name, const QString& json, const char* field, const QString& expected) {
             QTest::newRow(name) << json << QString::fromLatin1(field) << expected;
         };
-        row("camelCase alias", QStringLiteral("{\"timeLimitMinutes\": 30}"), "timeLimit", QStringLiteral("30"));
-        row("null key falls through to alias", QStringLiteral("{\"time_limit_minutes\": null, \"timeLimitMinutes\": 30}"),
-            "timeLimit", QStringLiteral("30"));
-        row("first non-null wins", QStringLiteral("{\"time_limit_minutes\": 5, \"timeLimitMinutes\": 30}"), "timeLimit",
-            QStringLiteral("5"));
-        row("integer from text", QStringLiteral("{\"time_limit_minutes\": \"30\"}"), "timeLimit", QStringLiteral("30"));
+        row("camelCase alias", QStringLiteral("{\"timeLimitMinutes\": 30}"), "timeLimit",
+            QStringLiteral("30"));
+        row("null key falls through to alias",
+            QStringLiteral("{\"time_limit_minutes\": null, \"timeLimitMinutes\": 30}"), "timeLimit",
+            QStringLiteral("30"));
+        row("first non-null wins", QStringLiteral("{\"time_limit_minutes\": 5, \"timeLimitMinutes\": 30}"),
+            "timeLimit", QStringLiteral("5"));
+        row("integer from text", QStringLiteral("{\"time_limit_minutes\": \"30\"}"), "timeLimit",
+            QStringLiteral("30"));
         row("integer from spaced text", QStringLiteral("{\"time_limit_minutes\": \" 45 \"}"), "timeLimit",
             QStringLiteral("45"));
-        row("fraction does not parse", QStringLiteral("{\"time_limit_minutes\": 30.5}"), "timeLimit", QStringLiteral("0"));
-        row("7.0 does not parse", QStringLiteral("{\"time_limit_minutes\": 7.0}"), "timeLimit", QStringLiteral("0"));
+        row("fraction does not parse", QStringLiteral("{\"time_limit_minutes\": 30.5}"), "timeLimit",
+            QStringLiteral("0"));
+        row("7.0 does not parse", QStringLiteral("{\"time_limit_minutes\": 7.0}"), "timeLimit",
+            QStringLiteral("0"));
         row("percent sign does not parse", QStringLiteral("{\"time_limit_minutes\": \"45%\"}"), "timeLimit",
             QStringLiteral("0"));
-        row("boolean does not parse", QStringLiteral("{\"time_limit_minutes\": true}"), "timeLimit", QStringLiteral("0"));
+        row("boolean does not parse", QStringLiteral("{\"time_limit_minutes\": true}"), "timeLimit",
+            QStringLiteral("0"));
         row("beyond 64 bits", QStringLiteral("{\"time_limit_minutes\": 99999999999999999999}"), "timeLimit",
             QStringLiteral("0"));
-        row("negative kept", QStringLiteral("{\"time_limit_minutes\": -5}"), "timeLimit", QStringLiteral("-5"));
+        row("negative kept", QStringLiteral("{\"time_limit_minutes\": -5}"), "timeLimit",
+            QStringLiteral("-5"));
         row("pass mark defaults to 70", QStringLiteral("{}"), "passMark", QStringLiteral("70"));
-        row("unparsable pass mark gives 70", QStringLiteral("{\"passingScorePercent\": \"high\"}"), "passMark",
-            QStringLiteral("70"));
+        row("unparsable pass mark gives 70", QStringLiteral("{\"passingScorePercent\": \"high\"}"),
+            "passMark", QStringLiteral("70"));
         row("missing title", QStringLiteral("{}"), "title", QStringLiteral("Untitled Exam"));
         row("null title", QStringLiteral("{\"title\": null}"), "title", QStringLiteral("Untitled Exam"));
         row("empty title wins", QStringLiteral("{\"title\": \"\"}"), "title", QString());
@@ -113,13 +123,18 @@ private slots:
         row("float title", QStringLiteral("{\"title\": 5.0}"), "title", QStringLiteral("5.0"));
         row("huge float title", QStringLiteral("{\"title\": 1e21}"), "title", QStringLiteral("1e+21"));
         row("boolean title", QStringLiteral("{\"title\": true}"), "title", QStringLiteral("true"));
-        row("array title", QStringLiteral("{\"title\": [1, \"a\", null]}"), "title", QStringLiteral("[1, a, null]"));
+        row("array title", QStringLiteral("{\"title\": [1, \"a\", null]}"), "title",
+            QStringLiteral("[1, a, null]"));
         row("object title", QStringLiteral("{\"title\": {\"k\": 2.5}}"), "title", QStringLiteral("{k: 2.5}"));
-        row("boolean alias", QStringLiteral("{\"shuffleQuestions\": true}"), "shuffle", QStringLiteral("true"));
+        row("boolean alias", QStringLiteral("{\"shuffleQuestions\": true}"), "shuffle",
+            QStringLiteral("true"));
         row("range alias", QStringLiteral("{\"questionRange\": \"1-5\"}"), "range", QStringLiteral("1-5"));
-        row("missing qtype is single", q(QStringLiteral("\"text\": \"x\"")), "qtype", QStringLiteral("single"));
-        row("correct in upper case", q(QStringLiteral("\"correct\": [\"a\", \"c\"]")), "correct", QStringLiteral("A|C"));
-        row("correct from other values", q(QStringLiteral("\"correct\": [1, true]")), "correct", QStringLiteral("1|TRUE"));
+        row("missing qtype is single", q(QStringLiteral("\"text\": \"x\"")), "qtype",
+            QStringLiteral("single"));
+        row("correct in upper case", q(QStringLiteral("\"correct\": [\"a\", \"c\"]")), "correct",
+            QStringLiteral("A|C"));
+        row("correct from other values", q(QStringLiteral("\"correct\": [1, true]")), "correct",
+            QStringLiteral("1|TRUE"));
         row("tags keep case", q(QStringLiteral("\"tags\": [\"net\", 2]")), "tags", QStringLiteral("net|2"));
         row("qnum integer", q(QStringLiteral("\"qnum\": 7")), "qnum", QStringLiteral("7"));
         row("qnum from text", q(QStringLiteral("\"qnum\": \"12\"")), "qnum", QStringLiteral("12"));
@@ -128,22 +143,24 @@ private slots:
         row("qnum null", q(QStringLiteral("\"qnum\": null")), "qnum", QStringLiteral("none"));
         row("embedded_image as image data", q(QStringLiteral("\"embedded_image\": \"QUJD\"")), "imageData",
             QStringLiteral("QUJD"));
-        row("empty image_data stops the aliases", q(QStringLiteral("\"image_data\": \"\", \"embedded_image\": \"QUJD\"")),
-            "imageData", QString());
+        row("empty image_data stops the aliases",
+            q(QStringLiteral("\"image_data\": \"\", \"embedded_image\": \"QUJD\"")), "imageData", QString());
         row("question_image_data before image_base64",
             q(QStringLiteral("\"image_base64\": \"B\", \"question_image_data\": \"A\"")), "imageData",
             QStringLiteral("A"));
         row("answer image alias", q(QStringLiteral("\"answerImageBase64\": \"QQ==\"")), "answerImageData",
             QStringLiteral("QQ=="));
-        row("image path alias", q(QStringLiteral("\"imagePath\": \"/tmp/a.png\"")), "imagePath", QStringLiteral("/tmp/a.png"));
+        row("image path alias", q(QStringLiteral("\"imagePath\": \"/tmp/a.png\"")), "imagePath",
+            QStringLiteral("/tmp/a.png"));
         row("choice label keeps case", q(QStringLiteral("\"choices\": [{\"label\": \"b\"}]")), "choiceLabel",
             QStringLiteral("b"));
-        row("choice image alias", q(QStringLiteral("\"choices\": [{\"imageBase64\": \"QQ==\"}]")), "choiceImage",
-            QStringLiteral("QQ=="));
-        row("mapping keeps order", q(QStringLiteral("\"mapping\": {\"S2\": \"T1\", \"S1\": \"T2\"}")), "mapping",
-            QStringLiteral("S2>T1|S1>T2"));
+        row("choice image alias", q(QStringLiteral("\"choices\": [{\"imageBase64\": \"QQ==\"}]")),
+            "choiceImage", QStringLiteral("QQ=="));
+        row("mapping keeps order", q(QStringLiteral("\"mapping\": {\"S2\": \"T1\", \"S1\": \"T2\"}")),
+            "mapping", QStringLiteral("S2>T1|S1>T2"));
         row("repeated key: last value, first place",
-            QStringLiteral("{\"title\": \"a\", \"description\": \"\", \"title\": \"b\"}"), "title", QStringLiteral("b"));
+            QStringLiteral("{\"title\": \"a\", \"description\": \"\", \"title\": \"b\"}"), "title",
+            QStringLiteral("b"));
     }
     void readsKeysAliasesAndTextForms()
     {
@@ -168,10 +185,14 @@ private slots:
             "questions[3].choices must be an array");
         row("choice not an object", "{\"questions\": [{\"choices\": [\"A\"]}]}",
             "questions[0].choices[0] must be an object");
-        row("correct not an array", "{\"questions\": [{\"correct\": \"A\"}]}", "questions[0].correct must be an array");
-        row("tags not an array", "{\"questions\": [{\"tags\": \"x\"}]}", "questions[0].tags must be an array");
-        row("box not an object", "{\"questions\": [{\"targets\": [[1]]}]}", "questions[0].targets[0] must be an object");
-        row("mapping not an object", "{\"questions\": [{\"mapping\": []}]}", "questions[0].mapping must be an object");
+        row("correct not an array", "{\"questions\": [{\"correct\": \"A\"}]}",
+            "questions[0].correct must be an array");
+        row("tags not an array", "{\"questions\": [{\"tags\": \"x\"}]}",
+            "questions[0].tags must be an array");
+        row("box not an object", "{\"questions\": [{\"targets\": [[1]]}]}",
+            "questions[0].targets[0] must be an object");
+        row("mapping not an object", "{\"questions\": [{\"mapping\": []}]}",
+            "questions[0].mapping must be an object");
         row("mapping value not a text", "{\"questions\": [{\"mapping\": {\"S1\": 1}}]}",
             "questions[0].mapping.S1 must be a text");
         row("top level array", "[]", "the exam file must hold a JSON object");
@@ -194,7 +215,8 @@ private slots:
         QTest::newRow("not JSON") << QByteArray("exam: yes") << false << QString();
         QTest::newRow("truncated") << QByteArray("{\"title\": \"a") << false << QString();
         QTest::newRow("100,000 levels of arrays")
-            << QByteArray("{\"t\":") + QByteArray(100000, '[') + QByteArray(100000, ']') + '}' << false << QString();
+            << QByteArray("{\"t\":") + QByteArray(100000, '[') + QByteArray(100000, ']') + '}' << false
+            << QString();
         QTest::newRow("100,000 levels of objects")
             << QByteArray("{\"a\":").repeated(100000) + QByteArray(100000, '}') << false << QString();
         QTest::newRow("invalid UTF-8 is replaced")
@@ -206,24 +228,25 @@ private slots:
         QTest::newRow("escapes and a surrogate pair")
             << QByteArray("{\"title\": \"a\\\"\\\\\\/\\b\\f\\n\\r\\t\\u00e9\\ud83d\\ude00\"}") << true
             << QStringLiteral("a\"\\/\b\f\n\r\t\u00e9\U0001F600");
-        QTest::newRow("repeated key after many others")
-            << []() -> QByteArray {
-                   QByteArray json("{\"title\": \"first\"");
-                   for (int i = 0; i < 20; ++i)
-                       json += ", \"k" + QByteArray::number(i) + "\": " + QByteArray::number(i);
-                   return json + ", \"title\": \"last\"}";
-               }()
-            << true << QStringLiteral("last");
+        QTest::newRow("repeated key after many others") << []() -> QByteArray {
+            QByteArray json("{\"title\": \"first\"");
+            for (int i = 0; i < 20; ++i)
+                json += ", \"k" + QByteArray::number(i) + "\": " + QByteArray::number(i);
+            return json + ", \"title\": \"last\"}";
+        }() << true
+            << QStringLiteral("last");
         QTest::newRow("511 levels inside the exam")
-            << QByteArray("{\"title\": \"deep\", \"t\":") + QByteArray(510, '[') + QByteArray(510, ']') + '}' << true
-            << QStringLiteral("deep");
+            << QByteArray("{\"title\": \"deep\", \"t\":") + QByteArray(510, '[') + QByteArray(510, ']') + '}'
+            << true << QStringLiteral("deep");
         QTest::newRow("512 levels inside the exam")
-            << QByteArray("{\"t\":") + QByteArray(512, '[') + QByteArray(512, ']') + '}' << false << QString();
+            << QByteArray("{\"t\":") + QByteArray(512, '[') + QByteArray(512, ']') + '}' << false
+            << QString();
         QTest::newRow("raw tab in a text") << QByteArray("{\"title\": \"a\tb\"}") << false << QString();
         QTest::newRow("leading zero") << QByteArray("{\"time_limit_minutes\": 01}") << false << QString();
         QTest::newRow("trailing comma") << QByteArray("{\"title\": \"x\",}") << false << QString();
         QTest::newRow("text after the object") << QByteArray("{\"title\": \"x\"} 1") << false << QString();
-        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF{\"title\": \"x\"}") << true << QStringLiteral("x");
+        QTest::newRow("byte-order mark")
+            << QByteArray("\xEF\xBB\xBF{\"title\": \"x\"}") << true << QStringLiteral("x");
     }
     void survivesHostileInput()
     {
@@ -263,14 +286,15 @@ private slots:
         exam.questionRange = QStringLiteral("1-2");
         Question single(QStringLiteral("single"), QStringLiteral("Which layer?"));
         single.qnum = 1;
-        single.choices = {Choice{QStringLiteral("A"), QStringLiteral("Network"), QString(), QString()},
-                          Choice{QStringLiteral("B"), QStringLiteral("Session"), QString(), QStringLiteral("QQ==")}};
-        single.correct = {QStringLiteral("A")};
-        single.tags = {QStringLiteral("osi")};
+        single.choices = { Choice { QStringLiteral("A"), QStringLiteral("Network"), QString(), QString() },
+            Choice { QStringLiteral("B"), QStringLiteral("Session"), QString(), QStringLiteral("QQ==") } };
+        single.correct = { QStringLiteral("A") };
+        single.tags = { QStringLiteral("osi") };
         Question drag(QStringLiteral("dragdrop"), QStringLiteral("Match"));
-        drag.sources = {ordered_json::parse(R"({"label": "S1", "coords": [40, 25, 180, 70.5], "x-extra": {"k": null}})")};
-        drag.mapping = {{QStringLiteral("S1"), QStringLiteral("T1")}};
-        exam.questions = {single, drag};
+        drag.sources = { ordered_json::parse(
+            R"({"label": "S1", "coords": [40, 25, 180, 70.5], "x-extra": {"k": null}})") };
+        drag.mapping = { { QStringLiteral("S1"), QStringLiteral("T1") } };
+        exam.questions = { single, drag };
 
         QFile golden(QStringLiteral(QUIZMOOR_TEST_DATA_DIR "/model/golden.exam"));
         QVERIFY(golden.open(QIODevice::ReadOnly));
@@ -295,10 +319,12 @@ private slots:
         const ordered_json written = ordered_json::parse(ExamFile::serialize(*exam).toStdString());
         const ordered_json& question = written["questions"][0];
         QCOMPARE(QString::fromStdString(question["sources"][0].dump()),
-                 QStringLiteral(R"({"zeta":1,"label":"S1","alpha":[1.5,"x"],"coords":[1,2,30,40],"parent_image_data":"QQ=="})"));
+            QStringLiteral(
+                R"({"zeta":1,"label":"S1","alpha":[1.5,"x"],"coords":[1,2,30,40],"parent_image_data":"QQ=="})"));
         QCOMPARE(QString::fromStdString(question["targets"][0].dump()),
-                 QStringLiteral(R"({"label":"T1","coords":[5,6,70,80],"b":true,"a":false})"));
-        QCOMPARE(QString::fromStdString(question["mapping"].dump()), QStringLiteral(R"({"S9":"T1","S1":"T1"})"));
+            QStringLiteral(R"({"label":"T1","coords":[5,6,70,80],"b":true,"a":false})"));
+        QCOMPARE(
+            QString::fromStdString(question["mapping"].dump()), QStringLiteral(R"({"S9":"T1","S1":"T1"})"));
         QVERIFY(!question.contains("unknown"));
     }
 
@@ -307,15 +333,19 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("name");
         QTest::newRow("plain") << QStringLiteral("Exam1") << QStringLiteral("Exam1.exam");
-        QTest::newRow("allowed characters stay") << QStringLiteral("a-b_c.d") << QStringLiteral("a-b_c.d.exam");
-        QTest::newRow("space and colon") << QStringLiteral("CCNA: Part 1") << QStringLiteral("CCNA__Part_1.exam");
+        QTest::newRow("allowed characters stay")
+            << QStringLiteral("a-b_c.d") << QStringLiteral("a-b_c.d.exam");
+        QTest::newRow("space and colon")
+            << QStringLiteral("CCNA: Part 1") << QStringLiteral("CCNA__Part_1.exam");
         QTest::newRow("trimmed first") << QStringLiteral("  Net \u00A0") << QStringLiteral("Net.exam");
         QTest::newRow("upper-case ending") << QStringLiteral("Final.EXAM") << QStringLiteral("Final.exam");
         QTest::newRow("ending twice") << QStringLiteral("a.exam.exam") << QStringLiteral("a.exam");
         QTest::newRow("only spaces") << QStringLiteral("   ") << QStringLiteral(".exam");
         QTest::newRow("accented letter") << QStringLiteral("Prüfung") << QStringLiteral("Pr_fung.exam");
-        QTest::newRow("emoji is two code units") << QStringLiteral("Quiz \U0001F600") << QStringLiteral("Quiz___.exam");
-        QTest::newRow("path separators") << QStringLiteral("../../etc/x") << QStringLiteral(".._.._etc_x.exam");
+        QTest::newRow("emoji is two code units")
+            << QStringLiteral("Quiz \U0001F600") << QStringLiteral("Quiz___.exam");
+        QTest::newRow("path separators")
+            << QStringLiteral("../../etc/x") << QStringLiteral(".._.._etc_x.exam");
     }
     void fileNameForTitle()
     {
@@ -330,17 +360,21 @@ private slots:
         QTest::addColumn<QString>("clean");
         QTest::addColumn<QByteArray>("bytes"); // empty: no image
         QTest::newRow("bare") << QStringLiteral("QUJD") << QStringLiteral("QUJD") << QByteArray("ABC");
-        QTest::newRow("png data URL") << QStringLiteral("data:image/png;base64,QUJD") << QStringLiteral("QUJD")
-                                      << QByteArray("ABC");
+        QTest::newRow("png data URL")
+            << QStringLiteral("data:image/png;base64,QUJD") << QStringLiteral("QUJD") << QByteArray("ABC");
         QTest::newRow("upper-case jpeg data URL with line breaks")
-            << QStringLiteral("DATA:IMAGE/JPEG;BASE64,QU\r\nJD\n") << QStringLiteral("QUJD") << QByteArray("ABC");
+            << QStringLiteral("DATA:IMAGE/JPEG;BASE64,QU\r\nJD\n") << QStringLiteral("QUJD")
+            << QByteArray("ABC");
         QTest::newRow("spaces inside and around")
             << QStringLiteral("  QU J\tD \u00A0") << QStringLiteral("QUJD") << QByteArray("ABC");
         QTest::newRow("padding") << QStringLiteral("QQ==") << QStringLiteral("QQ==") << QByteArray("A");
-        QTest::newRow("not base64") << QStringLiteral("not base64!") << QStringLiteral("notbase64!") << QByteArray();
+        QTest::newRow("not base64") << QStringLiteral("not base64!") << QStringLiteral("notbase64!")
+                                    << QByteArray();
         QTest::newRow("missing padding") << QStringLiteral("QQ") << QStringLiteral("QQ") << QByteArray();
-        QTest::newRow("url-safe alphabet") << QStringLiteral("-_-_") << QStringLiteral("-_-_") << QByteArray();
-        QTest::newRow("prefix without data") << QStringLiteral("data:image/png;base64,") << QString() << QByteArray();
+        QTest::newRow("url-safe alphabet")
+            << QStringLiteral("-_-_") << QStringLiteral("-_-_") << QByteArray();
+        QTest::newRow("prefix without data")
+            << QStringLiteral("data:image/png;base64,") << QString() << QByteArray();
         QTest::newRow("data URL of another kind") << QStringLiteral("data:text/plain,QUJD")
                                                   << QStringLiteral("data:text/plain,QUJD") << QByteArray();
         QTest::newRow("empty") << QStringLiteral(" \n ") << QString() << QByteArray();
@@ -371,9 +405,10 @@ private slots:
         Question question(QStringLiteral("single"), QStringLiteral("Q"));
         question.imagePath = picture;
         question.answerImagePath = secret;
-        question.choices = {Choice{QStringLiteral("A"), QStringLiteral("a"), disguised, QString()},
-                            Choice{QStringLiteral("B"), QStringLiteral("b"), picture, QStringLiteral("QQ==")},
-                            Choice{QStringLiteral("C"), QStringLiteral("c"), dir.filePath(QStringLiteral("gone.png")), QString()}};
+        question.choices = { Choice { QStringLiteral("A"), QStringLiteral("a"), disguised, QString() },
+            Choice { QStringLiteral("B"), QStringLiteral("b"), picture, QStringLiteral("QQ==") },
+            Choice { QStringLiteral("C"), QStringLiteral("c"), dir.filePath(QStringLiteral("gone.png")),
+                QString() } };
         exam.questions << question;
         images::embedImagesIntoExam(exam);
 

@@ -10,11 +10,11 @@ QList<Choice> choices(const QStringList& labels)
 {
     QList<Choice> result;
     for (const QString& label : labels)
-        result << Choice{label, QStringLiteral("Text ") + label, QString(), QString()};
+        result << Choice { label, QStringLiteral("Text ") + label, QString(), QString() };
     return result;
 }
 
-const QStringList abcd{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")};
+const QStringList abcd { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D") };
 
 } // namespace
 
@@ -54,37 +54,55 @@ private slots:
         const QString tfInvalid = QStringLiteral("True/False answer invalid");
         const QString q = QStringLiteral("What?");
         const QStringList none;
-        const QStringList a{QStringLiteral("A")};
+        const QStringList a { QStringLiteral("A") };
 
         QTest::newRow("valid single") << QStringLiteral("single") << q << abcd << a << QString();
-        QTest::newRow("only spaces, any type") << QStringLiteral("single") << QStringLiteral(" \t ") << abcd << a << textEmpty;
-        QTest::newRow("only a byte order mark") << QStringLiteral("dragdrop") << QStringLiteral("\uFEFF") << none << none << textEmpty;
-        QTest::newRow("text rule comes first") << QStringLiteral("single") << QString() << none << none << textEmpty;
+        QTest::newRow("only spaces, any type")
+            << QStringLiteral("single") << QStringLiteral(" \t ") << abcd << a << textEmpty;
+        QTest::newRow("only a byte order mark")
+            << QStringLiteral("dragdrop") << QStringLiteral("\uFEFF") << none << none << textEmpty;
+        QTest::newRow("text rule comes first")
+            << QStringLiteral("single") << QString() << none << none << textEmpty;
         QTest::newRow("single without choices") << QStringLiteral("single") << q << none << a << noChoices;
-        QTest::newRow("multiple without choices") << QStringLiteral("multiple") << q << none << a << noChoices;
+        QTest::newRow("multiple without choices")
+            << QStringLiteral("multiple") << q << none << a << noChoices;
         QTest::newRow("labels compared in upper case")
-            << QStringLiteral("single") << q << QStringList{QStringLiteral("A"), QStringLiteral("b")} << QStringList{QStringLiteral("B")}
-            << QString();
-        QTest::newRow("lower-case answer") << QStringLiteral("single") << q << abcd << QStringList{QStringLiteral("b")} << QString();
+            << QStringLiteral("single") << q << QStringList { QStringLiteral("A"), QStringLiteral("b") }
+            << QStringList { QStringLiteral("B") } << QString();
+        QTest::newRow("lower-case answer")
+            << QStringLiteral("single") << q << abcd << QStringList { QStringLiteral("b") } << QString();
         QTest::newRow("unknown answer before count rule")
-            << QStringLiteral("multiple") << q << abcd << QStringList{QStringLiteral("A"), QStringLiteral("E")} << notInChoices;
+            << QStringLiteral("multiple") << q << abcd
+            << QStringList { QStringLiteral("A"), QStringLiteral("E") } << notInChoices;
         QTest::newRow("unknown answer in single")
-            << QStringLiteral("single") << q << abcd << QStringList{QStringLiteral("A"), QStringLiteral("Z")} << notInChoices;
+            << QStringLiteral("single") << q << abcd
+            << QStringList { QStringLiteral("A"), QStringLiteral("Z") } << notInChoices;
         QTest::newRow("single with two answers")
-            << QStringLiteral("single") << q << abcd << QStringList{QStringLiteral("A"), QStringLiteral("B")} << singleOne;
+            << QStringLiteral("single") << q << abcd
+            << QStringList { QStringLiteral("A"), QStringLiteral("B") } << singleOne;
         QTest::newRow("single with no answer") << QStringLiteral("single") << q << abcd << none << singleOne;
-        QTest::newRow("multiple with no answer") << QStringLiteral("multiple") << q << abcd << none << multipleOne;
+        QTest::newRow("multiple with no answer")
+            << QStringLiteral("multiple") << q << abcd << none << multipleOne;
         QTest::newRow("valid multiple")
-            << QStringLiteral("multiple") << q << abcd << QStringList{QStringLiteral("a"), QStringLiteral("C")} << QString();
-        QTest::newRow("true/false lower case") << QStringLiteral("truefalse") << q << none << QStringList{QStringLiteral("a")} << tfInvalid;
-        QTest::newRow("true/false without choices") << QStringLiteral("truefalse") << q << none << QStringList{QStringLiteral("B")} << QString();
+            << QStringLiteral("multiple") << q << abcd
+            << QStringList { QStringLiteral("a"), QStringLiteral("C") } << QString();
+        QTest::newRow("true/false lower case")
+            << QStringLiteral("truefalse") << q << none << QStringList { QStringLiteral("a") } << tfInvalid;
+        QTest::newRow("true/false without choices")
+            << QStringLiteral("truefalse") << q << none << QStringList { QStringLiteral("B") } << QString();
         QTest::newRow("true/false two answers")
-            << QStringLiteral("truefalse") << q << none << QStringList{QStringLiteral("A"), QStringLiteral("B")} << tfInvalid;
-        QTest::newRow("true/false no answer") << QStringLiteral("truefalse") << q << none << none << tfInvalid;
-        QTest::newRow("true/false other label") << QStringLiteral("truefalse") << q << abcd << QStringList{QStringLiteral("C")} << tfInvalid;
-        QTest::newRow("drag and drop without boxes") << QStringLiteral("dragdrop") << q << none << none << QString();
-        QTest::newRow("capital Single is no choice type") << QStringLiteral("Single") << q << none << none << QString();
-        QTest::newRow("unknown type") << QStringLiteral("essay") << q << none << QStringList{QStringLiteral("X")} << QString();
+            << QStringLiteral("truefalse") << q << none
+            << QStringList { QStringLiteral("A"), QStringLiteral("B") } << tfInvalid;
+        QTest::newRow("true/false no answer")
+            << QStringLiteral("truefalse") << q << none << none << tfInvalid;
+        QTest::newRow("true/false other label")
+            << QStringLiteral("truefalse") << q << abcd << QStringList { QStringLiteral("C") } << tfInvalid;
+        QTest::newRow("drag and drop without boxes")
+            << QStringLiteral("dragdrop") << q << none << none << QString();
+        QTest::newRow("capital Single is no choice type")
+            << QStringLiteral("Single") << q << none << none << QString();
+        QTest::newRow("unknown type")
+            << QStringLiteral("essay") << q << none << QStringList { QStringLiteral("X") } << QString();
     }
     void validate()
     {

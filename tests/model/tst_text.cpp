@@ -20,7 +20,8 @@ private slots:
         QTest::newRow("line terminators") << QStringLiteral("\r\n\u2028x\u0085") << QStringLiteral("x");
         QTest::newRow("only space") << QStringLiteral(" \uFEFF\u00A0") << QString();
         QTest::newRow("inner space kept") << QStringLiteral("a\u00A0b") << QStringLiteral("a\u00A0b");
-        QTest::newRow("zero width space is not space") << QStringLiteral("\u200Bx") << QStringLiteral("\u200Bx");
+        QTest::newRow("zero width space is not space")
+            << QStringLiteral("\u200Bx") << QStringLiteral("\u200Bx");
     }
     void trimmed()
     {
@@ -34,16 +35,17 @@ private slots:
         QTest::addColumn<QString>("input");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("empty") << QString() << QStringList();
-        QTest::newRow("no terminator") << QStringLiteral("a") << QStringList{QStringLiteral("a")};
+        QTest::newRow("no terminator") << QStringLiteral("a") << QStringList { QStringLiteral("a") };
         QTest::newRow("final terminator gives no extra line")
-            << QStringLiteral("a\nb\n") << QStringList{QStringLiteral("a"), QStringLiteral("b")};
-        QTest::newRow("mixed terminators")
-            << QStringLiteral("a\r\nb\rc\nd")
-            << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")};
+            << QStringLiteral("a\nb\n") << QStringList { QStringLiteral("a"), QStringLiteral("b") };
+        QTest::newRow("mixed terminators") << QStringLiteral("a\r\nb\rc\nd")
+                                           << QStringList { QStringLiteral("a"), QStringLiteral("b"),
+                                                  QStringLiteral("c"), QStringLiteral("d") };
         QTest::newRow("blank lines kept")
-            << QStringLiteral("a\n\n\r\n") << QStringList{QStringLiteral("a"), QString(), QString()};
-        QTest::newRow("lone terminator") << QStringLiteral("\n") << QStringList{QString()};
-        QTest::newRow("cr then lf at the end") << QStringLiteral("x\r\n") << QStringList{QStringLiteral("x")};
+            << QStringLiteral("a\n\n\r\n") << QStringList { QStringLiteral("a"), QString(), QString() };
+        QTest::newRow("lone terminator") << QStringLiteral("\n") << QStringList { QString() };
+        QTest::newRow("cr then lf at the end")
+            << QStringLiteral("x\r\n") << QStringList { QStringLiteral("x") };
     }
     void splitLines()
     {
@@ -68,7 +70,8 @@ private slots:
                                  << std::numeric_limits<qint64>::max();
         QTest::newRow("smallest") << QStringLiteral("-9223372036854775808") << true
                                   << std::numeric_limits<qint64>::min();
-        QTest::newRow("64-bit hexadecimal pattern") << QStringLiteral("0xFFFFFFFFFFFFFFFF") << true << qint64(-1);
+        QTest::newRow("64-bit hexadecimal pattern")
+            << QStringLiteral("0xFFFFFFFFFFFFFFFF") << true << qint64(-1);
         QTest::newRow("empty") << QString() << false << qint64(0);
         QTest::newRow("letters") << QStringLiteral("abc") << false << qint64(0);
         QTest::newRow("sign alone") << QStringLiteral("-") << false << qint64(0);
@@ -97,14 +100,20 @@ private slots:
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("subject");
         QTest::addColumn<bool>("matches");
-        QTest::newRow("no-break space is \\s") << QStringLiteral("^A\\.\\sHub$") << QStringLiteral("A.\u00A0Hub") << true;
-        QTest::newRow("byte order mark is \\s") << QStringLiteral("^\\s*Q:") << QStringLiteral("\uFEFFQ:") << true;
-        QTest::newRow("\\S rejects no-break space") << QStringLiteral("^\\S$") << QStringLiteral("\u00A0") << false;
-        QTest::newRow("\\s inside a class") << QStringLiteral("^[\\s,]+$") << QStringLiteral(",\u2003,") << true;
+        QTest::newRow("no-break space is \\s")
+            << QStringLiteral("^A\\.\\sHub$") << QStringLiteral("A.\u00A0Hub") << true;
+        QTest::newRow("byte order mark is \\s")
+            << QStringLiteral("^\\s*Q:") << QStringLiteral("\uFEFFQ:") << true;
+        QTest::newRow("\\S rejects no-break space")
+            << QStringLiteral("^\\S$") << QStringLiteral("\u00A0") << false;
+        QTest::newRow("\\s inside a class")
+            << QStringLiteral("^[\\s,]+$") << QStringLiteral(",\u2003,") << true;
         QTest::newRow("\\d stays ASCII") << QStringLiteral("^\\d$") << QStringLiteral("\u0663") << false;
         QTest::newRow("\\w stays ASCII") << QStringLiteral("^\\w$") << QStringLiteral("\u00E9") << false;
-        QTest::newRow("escaped backslash then s") << QStringLiteral("^\\\\s$") << QStringLiteral("\\s") << true;
-        QTest::newRow("bracket literal first in class") << QStringLiteral("^[]\\s]+$") << QStringLiteral("]\u00A0]") << true;
+        QTest::newRow("escaped backslash then s")
+            << QStringLiteral("^\\\\s$") << QStringLiteral("\\s") << true;
+        QTest::newRow("bracket literal first in class")
+            << QStringLiteral("^[]\\s]+$") << QStringLiteral("]\u00A0]") << true;
     }
     void widenedPatterns()
     {

@@ -10,16 +10,16 @@ void FakeImagePicker::pickImage(Callback done)
     done(answers.isEmpty() ? std::nullopt : answers.dequeue());
 }
 
-void FakeFileSaver::save(const QString& proposedName, const QString& mimeType, const QByteArray& bytes,
-                         Callback done)
+void FakeFileSaver::save(
+    const QString& proposedName, const QString& mimeType, const QByteArray& bytes, Callback done)
 {
-    requests << Request{proposedName, mimeType, bytes};
-    done(answers.isEmpty() ? SaveResult{SaveResult::Outcome::Saved, proposedName, {}} : answers.dequeue());
+    requests << Request { proposedName, mimeType, bytes };
+    done(answers.isEmpty() ? SaveResult { SaveResult::Outcome::Saved, proposedName, {} } : answers.dequeue());
 }
 
 void FakeFileOpenDialog::openFile(const QString& groupLabel, const QStringList& extensions, Callback done)
 {
-    requests << Request{groupLabel, extensions};
+    requests << Request { groupLabel, extensions };
     done(answers.isEmpty() ? std::nullopt : answers.dequeue());
 }
 
@@ -64,7 +64,8 @@ void FakeWindowService::setTitle(const QString& title)
 
 void FakeWindowService::setFullScreen(bool fullScreen)
 {
-    calls << QStringLiteral("setFullScreen:") + (fullScreen ? QStringLiteral("true") : QStringLiteral("false"));
+    calls << QStringLiteral("setFullScreen:")
+            + (fullScreen ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
 void FakeWindowService::show()

@@ -36,7 +36,7 @@ public:
     QQueue<SaveResult> answers; // empty queue: saved
     QList<Request> requests;
     void save(const QString& proposedName, const QString& mimeType, const QByteArray& bytes,
-              Callback done) override;
+        Callback done) override;
 };
 
 class FakeFileOpenDialog : public FileOpenDialog {
@@ -52,15 +52,15 @@ public:
 
 class FakeScreenGeometry : public ScreenGeometry {
 public:
-    QRect rect{0, 0, 1920, 1080};
+    QRect rect { 0, 0, 1920, 1080 };
     QRect availableGeometry() const override { return rect; }
 };
 
 class FakePreferencesStore : public PreferencesStore {
 public:
     QMap<QString, QString> values;
-    bool reachable = true;     // false: every read and write fails
-    int failNextWrites = 0;    // how many of the next writes fail
+    bool reachable = true; // false: every read and write fails
+    int failNextWrites = 0; // how many of the next writes fail
     QList<QPair<QString, QString>> writes;
     std::optional<QString> read(const QString& key) override;
     bool write(const QString& key, const QString& value) override;
@@ -81,7 +81,7 @@ public:
 
 class FakeClock : public Clock {
 public:
-    QDateTime current{QDate(2026, 1, 2), QTime(9, 30, 0)};
+    QDateTime current { QDate(2026, 1, 2), QTime(9, 30, 0) };
     QDateTime now() const override { return current; }
     void advance(qint64 seconds) { current = current.addSecs(seconds); }
 };
