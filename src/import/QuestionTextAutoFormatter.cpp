@@ -31,52 +31,7 @@ Re pattern(const QString& source, Re::PatternOptions options = Re::NoPatternOpti
     return re;
 }
 
-// True when s holds no surrogate at all, the usual case: a branch-free loop
-// the compiler vectorises, unlike a walk through code points.
-bool noSurrogates(QStringView s)
-{
-    const char16_t* p = s.utf16();
-    const qsizetype n = s.size();
-    constexpr qsizetype chunk = 1024;
-    for (qsizetype start = 0; start < n; start += chunk) {
-        const qsizetype end = std::min(n, start + chunk);
-        bool found = false;
-        for (qsizetype i = start; i < end; ++i)
-            found |= (p[i] & 0xF800) == 0xD800;
-        if (found)
-            return false;
-    }
-    return true;
-}
-
-bool isValidUtf16(QStringView s)
-{
-    return noSurrogates(s) || s.isValidUtf16();
-}
-
-// Lone surrogates cannot come from the UTF-8 decoder, but a caller may pass
-// them; they become U+FFFD so that every subject is valid UTF-16.
-QString validUtf16(const QString& s)
-{
-    if (isValidUtf16(s))
-        return s;
-    QString out;
-    out.reserve(s.size());
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const QChar c = s.at(i);
-        if (c.isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate()) {
-            out += c;
-            out += s.at(++i);
-        } else if (c.isSurrogate()) {
-            out += QChar(QChar::ReplacementCharacter);
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-// Subjects are valid UTF-16 (validUtf16), so the engine is told not to check
+// Subjects are valid UTF-16 (text::withValidUtf16), so the engine is told not to check
 // them: its check covers the whole rest of the subject on every call, which
 // makes a scan through many matches quadratic.
 QRegularExpressionMatch search(
@@ -243,8 +198,8 @@ QString QuestionTextAutoFormatter::cleanTrailingSpaces(const QString& s)
 QString QuestionTextAutoFormatter::collapseExcessBlankLines(const QString& input)
 {
     static const Re blankRun = pattern(QStringLiteral(R"(\n{3,})"));
-    return replaceEach(
-        validUtf16(input), blankRun, [](QString& out, const QRegularExpressionMatch&) { out += u"\n\n"; });
+    return replaceEach(text::withValidUtf16(input), blankRun,
+        [](QString& out, const QRegularExpressionMatch&) { out += u"\n\n"; });
 }
 
 QString QuestionTextAutoFormatter::splitJoinedAnswers(const QString& input)
@@ -289,13 +244,13 @@ QString QuestionTextAutoFormatter::splitJoinedAnswers(const QString& input)
         return out;
     };
     return lineBreakBefore(
-        lineBreakBefore(validUtf16(input), runBeforeChoice, choice), runBeforeAnswer, answer);
+        lineBreakBefore(text::withValidUtf16(input), runBeforeChoice, choice), runBeforeAnswer, answer);
 }
 
 bool QuestionTextAutoFormatter::isSolutionOnlyQuestionBlock(QStringView input)
 {
-    if (!isValidUtf16(input)) {
-        const QString repaired = validUtf16(input.toString());
+    if (!text::isValidUtf16(input)) {
+        const QString repaired = text::withValidUtf16(input.toString());
         return isSolutionOnlyQuestionBlock(repaired);
     }
     const QStringView block = input;
@@ -328,7 +283,7 @@ QString QuestionTextAutoFormatter::removeSolutionOnlyQuestionBlocks(const QStrin
 {
     // A block runs from the first line of a header (blank lines before the
     // header included) to the first line of the next one, or to the end.
-    const QString s = validUtf16(normalizeNewlines(input));
+    const QString s = text::withValidUtf16(normalizeNewlines(input));
     LineHit header = findQuestionHeader(s, 0);
     QString out;
     qsizetype done = 0;
@@ -423,7 +378,7 @@ QuestionTextAutoFormatter::QuestionAndRest QuestionTextAutoFormatter::splitQuest
 
     QStringList question;
     QStringList rest;
-    for (const QString& line : text::splitLines(validUtf16(input))) {
+    for (const QString& line : text::splitLines(text::withValidUtf16(input))) {
         const QString t = text::trimmed(line);
         if (rest.isEmpty() && !t.isEmpty()) {
             const QChar first = t.at(0);
@@ -469,7 +424,7 @@ QString QuestionTextAutoFormatter::forceQuestionSeparators(const QString& input)
     // look-behind keeps the scan from retrying the run from every later one.
     static const Re beforeHeader = pattern(QStringLiteral(R"((?<!\n)\n\s*+(?=Q:\s*+\d++\b))"), noCase);
 
-    QString s = validUtf16(cleanTrailingSpaces(removeExplanations(normalizeNewlines(input))));
+    QString s = text::withValidUtf16(cleanTrailingSpaces(removeExplanations(normalizeNewlines(input))));
     s = replaceEach(s, answerThenHeader, [](QString& out, const QRegularExpressionMatch& m) {
         out += m.capturedView(1);
         out += u"\n\n";
@@ -493,7 +448,8 @@ std::optional<QString> QuestionTextAutoFormatter::convertText(const QString& tex
         = pattern(QStringLiteral(R"(\nQUESTION\s++NO:\s*+\d++\s*\n)"), dotAll | noCase);
 
     try {
-        const QString s = validUtf16(cleanTrailingSpaces(removeExplanations(normalizeNewlines(text))));
+        const QString s
+            = text::withValidUtf16(cleanTrailingSpaces(removeExplanations(normalizeNewlines(text))));
         QRegularExpressionMatch m = search(header, s, 0);
         if (!m.hasMatch())
             return forceQuestionSeparators(splitJoinedAnswers(s));

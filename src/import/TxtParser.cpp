@@ -55,29 +55,6 @@ const Re& answerSeparatorPattern()
     return re;
 }
 
-// The engine rejects a subject that is not valid UTF-16 as it rejects one
-// past its limits. The UTF-8 decoder never yields lone surrogates, but a
-// caller may; they become U+FFFD.
-QString validUtf16(const QString& s)
-{
-    if (s.isValidUtf16())
-        return s;
-    QString out;
-    out.reserve(s.size());
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const QChar c = s.at(i);
-        if (c.isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate()) {
-            out += c;
-            out += s.at(++i);
-        } else if (c.isSurrogate()) {
-            out += QChar(QChar::ReplacementCharacter);
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 QStringView withoutTrailingSpace(QStringView line)
 {
     qsizetype end = line.size();
@@ -91,7 +68,7 @@ bool isChoiceSeparator(QChar c)
     return c == u')' || c == u'.' || c == u':' || c == u'-' || text::isSpace(c);
 }
 
-// Subjects are valid UTF-16 (validUtf16), so the engine's own check, which
+// Subjects are valid UTF-16 (text::withValidUtf16), so the engine's own check, which
 // reads the whole subject on every call, is skipped.
 QRegularExpressionMatch matchLine(const Re& re, QStringView subject, qsizetype from = 0)
 {
@@ -167,7 +144,7 @@ bool splitAnswers(QStringView list, QStringList* answers)
 // import and the bank check go through here, so they cannot disagree.
 template <typename Finish> std::optional<Refusal> readBlocks(const QString& input, Finish finish)
 {
-    const QString subject = validUtf16(input);
+    const QString subject = text::withValidUtf16(input);
     LineCursor lines(subject);
     // A byte-order mark kept by the decoder is not indentation of the first line.
     if (subject.startsWith(QChar(0xFEFF)))

@@ -1,5 +1,6 @@
 #include "model/Text.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace quizmoor::text {
@@ -114,6 +115,52 @@ std::optional<qint64> parseInteger(const QString& input)
     if (value == minValue)
         return std::nullopt;
     return -value;
+}
+
+namespace {
+
+// Chunked so the compiler vectorises the scan, unlike a walk by code point.
+bool noSurrogates(QStringView s)
+{
+    const char16_t* p = s.utf16();
+    const qsizetype n = s.size();
+    constexpr qsizetype chunk = 1024;
+    for (qsizetype start = 0; start < n; start += chunk) {
+        const qsizetype end = std::min(n, start + chunk);
+        bool found = false;
+        for (qsizetype i = start; i < end; ++i)
+            found |= (p[i] & 0xF800) == 0xD800;
+        if (found)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool isValidUtf16(QStringView s)
+{
+    return noSurrogates(s) || s.isValidUtf16();
+}
+
+QString withValidUtf16(const QString& s)
+{
+    if (isValidUtf16(s))
+        return s;
+    QString out;
+    out.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c.isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate()) {
+            out += c;
+            out += s.at(++i);
+        } else if (c.isSurrogate()) {
+            out += QChar(QChar::ReplacementCharacter);
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
 QString spaceClassBody()

@@ -23,6 +23,15 @@ QStringList splitLines(const QString& s);
 // number or a decimal number does not fit in 64 bits.
 std::optional<qint64> parseInteger(const QString& s);
 
+// True when s holds no lone surrogate. Fast for the common text without any
+// surrogate at all.
+bool isValidUtf16(QStringView s);
+
+// s with every lone surrogate replaced by U+FFFD. The pattern engine refuses
+// subjects that are not valid UTF-16; the UTF-8 decoder never makes them, but
+// other callers may.
+QString withValidUtf16(const QString& s);
+
 // The white-space character class used for "\s" in every pattern, without
 // the enclosing brackets.
 QString spaceClassBody();
