@@ -1,5 +1,7 @@
 #include "app/SystemUser.h"
 
+#include <QtGlobal>
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -14,7 +16,8 @@ QString systemUserName()
     std::vector<char> buffer(16384);
     if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
         return QString::fromLocal8Bit(found->pw_name);
-    return QStringLiteral("user");
+    const QString fromEnvironment = qEnvironmentVariable("USER");
+    return fromEnvironment.isEmpty() ? QStringLiteral("user") : fromEnvironment;
 }
 
 } // namespace quizmoor

@@ -4,8 +4,9 @@
 
 namespace quizmoor {
 
-// The name of the operating-system account running the program, recorded
-// as the candidate's user name in results.
+// The name of the operating-system account running the program (from the
+// password database, else the USER variable, else "user"), recorded as the
+// candidate's user name in results.
 QString systemUserName();
 
 } // namespace quizmoor
