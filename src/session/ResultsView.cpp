@@ -1,33 +1,484 @@
 #include "session/ResultsView.h"
 
-#include "app/PagePlaceholder.h"
+#include "app/AppCard.h"
+#include "app/Icons.h"
+#include "app/ScrollPage.h"
+#include "app/ThemeController.h"
+#include "model/JsonReader.h"
+#include "model/JsonValue.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <string_view>
+
 namespace quizmoor {
+
+namespace {
+
+constexpr QRgb darkGreen = 0xFF1B5E20;
+constexpr QRgb lightGreen = 0xFFE8F5E9;
+constexpr QRgb darkRed = 0xFFB71C1C;
+constexpr QRgb lightRed = 0xFFFFEBEE;
+constexpr QRgb blueGrey = 0xFF607D8B;
+constexpr QRgb nearBlack = 0xFF1F1F1F;
+
+QString css(QRgb rgb)
+{
+    return QColor::fromRgb(rgb).name();
+}
+
+// One sheet on the page styles every row and card through properties, which
+// is far cheaper than a sheet per widget when thousands of rows exist.
+QString pageStyleSheet()
+{
+    const ColorScheme& s = ThemeController::instance().scheme();
+    QString sheet;
+    sheet += QStringLiteral("QFrame#resultDivider { background: %1; border: none; }\n")
+                 .arg(css(s.outlineVariant));
+    sheet += QStringLiteral("QFrame[resultRow=\"true\"][separated=\"true\"] { border: none; border-top: 1px "
+                            "solid %1; }\n")
+                 .arg(css(s.outlineVariant));
+    sheet += QStringLiteral("QFrame#resultQuestionCard { border-radius: 14px; }\n");
+    sheet += QStringLiteral("QFrame#resultQuestionCard[form=\"plain\"] { background: transparent; }\n");
+    sheet += QStringLiteral("QFrame#resultQuestionCard[correct=\"true\"] { background: %1; }\n")
+                 .arg(css(lightGreen));
+    sheet += QStringLiteral("QFrame#resultQuestionCard[correct=\"false\"] { background: %1; }\n")
+                 .arg(css(lightRed));
+    sheet += QStringLiteral("QLabel[tone=\"correct\"] { color: %1; }\n").arg(css(darkGreen));
+    sheet += QStringLiteral("QLabel[tone=\"wrong\"] { color: %1; }\n").arg(css(darkRed));
+    sheet += QStringLiteral("QLabel[tone=\"plain\"] { color: %1; }\n").arg(css(nearBlack));
+    sheet += QStringLiteral("QLabel[weight=\"normal\"] { font-weight: 400; }\n");
+    sheet += QStringLiteral("QLabel[weight=\"bold\"] { font-weight: 700; }\n");
+    sheet += QStringLiteral("QLabel[weight=\"heavy\"] { font-weight: 900; }\n");
+    sheet += QStringLiteral("QLabel#questionText { color: %1; font-size: 16px; font-weight: 700; }\n")
+                 .arg(css(nearBlack));
+    return sheet;
+}
+
+QFrame* divider(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setObjectName(QStringLiteral("resultDivider"));
+    line->setFixedHeight(1);
+    return line;
+}
+
+QLabel* cardText(const QString& text, const QString& objectName, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+QLabel* toned(QLabel* label, const char* tone, const char* weight)
+{
+    label->setProperty("tone", QString::fromLatin1(tone));
+    label->setProperty("weight", QString::fromLatin1(weight));
+    return label;
+}
+
+QLabel* iconLabel(IconName name, QRgb color, const QString& iconTag, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("resultIcon"));
+    label->setProperty("icon", iconTag);
+    label->setPixmap(icons::pixmap(name, QColor::fromRgb(color), 22, parent->devicePixelRatioF()));
+    label->setFixedSize(24, 24);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+// Missing or null values read as empty, so a sparse entry still draws.
+QString textOf(const ordered_json& object, const char* key)
+{
+    const auto it = object.find(key);
+    if (it == object.end() || it->is_null())
+        return QString();
+    return json::textForm(*it);
+}
+
+QStringList upperTexts(const ordered_json& object, const char* key)
+{
+    QStringList out;
+    const auto it = object.find(key);
+    if (it == object.end() || !it->is_array())
+        return out;
+    for (const ordered_json& element : *it)
+        out << json::textForm(element).toUpper();
+    return out;
+}
+
+QString mappingText(const ordered_json& object, const char* key)
+{
+    QStringList parts;
+    const auto it = object.find(key);
+    if (it != object.end() && it->is_object()) {
+        for (const auto& [source, target] : it->items())
+            parts << json::toQString(source) + QStringLiteral(" → ") + json::textForm(target);
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+QFrame* plainLineCard(const QString& line, QWidget* parent)
+{
+    auto* card = new QFrame(parent);
+    card->setObjectName(QStringLiteral("resultQuestionCard"));
+    card->setProperty("form", QStringLiteral("plain"));
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(4, 2, 4, 2);
+    row->setSpacing(10);
+    const QString lower = line.toLower();
+    if (lower.contains(QStringLiteral("correct")))
+        row->addWidget(iconLabel(IconName::CheckCircle, darkGreen, QStringLiteral("correct"), card));
+    else if (lower.contains(QStringLiteral("wrong")))
+        row->addWidget(iconLabel(IconName::Cancel, darkRed, QStringLiteral("wrong"), card));
+    else
+        row->addWidget(iconLabel(IconName::Info, blueGrey, QStringLiteral("info"), card));
+    row->addWidget(cardText(line, QStringLiteral("plainLine"), card), 1);
+    return card;
+}
+
+void addChoiceForm(const ordered_json& entry, QVBoxLayout* layout, QWidget* card)
+{
+    const QStringList selected = upperTexts(entry, "selected");
+    const QStringList correctOrder = upperTexts(entry, "correct");
+    const auto choices = entry.find("choices");
+    if (choices != entry.end() && choices->is_array()) {
+        for (const ordered_json& choice : *choices) {
+            const QString label = choice.is_object() ? textOf(choice, "label") : QString();
+            const QString text = choice.is_object() ? textOf(choice, "text") : QString();
+            auto* line = cardText(label + QStringLiteral(". ") + text, QStringLiteral("choiceLine"), card);
+            const QString key = label.toUpper();
+            if (correctOrder.contains(key))
+                toned(line, "correct", "bold");
+            else if (selected.contains(key))
+                toned(line, "wrong", "bold");
+            else
+                toned(line, "plain", "normal");
+            layout->addWidget(line);
+        }
+    }
+    QStringList expected;
+    for (const QString& label : correctOrder) {
+        if (!expected.contains(label))
+            expected << label;
+    }
+    layout->addWidget(toned(cardText(QStringLiteral("Answer: ") + expected.join(QStringLiteral(", ")),
+                                QStringLiteral("answerLine"), card),
+        "correct", "heavy"));
+}
+
+void addMappingForm(const ordered_json& entry, bool correct, QVBoxLayout* layout, QWidget* card)
+{
+    const char* tone = correct ? "correct" : "wrong";
+    layout->addWidget(toned(
+        cardText(QStringLiteral("Your mapping:"), QStringLiteral("yourMappingLabel"), card), tone, "bold"));
+    layout->addWidget(
+        toned(cardText(mappingText(entry, "selectedMap"), QStringLiteral("selectedMapLine"), card), tone,
+            "normal"));
+    layout->addWidget(
+        toned(cardText(QStringLiteral("Answer:"), QStringLiteral("answerLabel"), card), "correct", "bold"));
+    layout->addWidget(
+        toned(cardText(mappingText(entry, "correctMap"), QStringLiteral("correctMapLine"), card), "correct",
+            "bold"));
+}
+
+QFrame* resultQuestionCard(const QString& line, QWidget* parent)
+{
+    const QByteArray utf8 = line.toUtf8();
+    const std::optional<ordered_json> parsed
+        = json::parse(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+    if (!parsed || !parsed->is_object())
+        return plainLineCard(line, parent);
+    const ordered_json& entry = *parsed;
+    const bool correct = textOf(entry, "status").toLower() == QStringLiteral("correct");
+
+    auto* card = new QFrame(parent);
+    card->setObjectName(QStringLiteral("resultQuestionCard"));
+    card->setProperty("correct", correct);
+    const bool dragDrop = textOf(entry, "type") == QStringLiteral("dragdrop");
+    card->setProperty("form", dragDrop ? QStringLiteral("mapping") : QStringLiteral("choice"));
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(16, 14, 16, 14);
+    layout->setSpacing(8);
+
+    auto* status = new QHBoxLayout;
+    status->setSpacing(8);
+    status->addWidget(correct ? iconLabel(IconName::CheckCircle, darkGreen, QStringLiteral("correct"), card)
+                              : iconLabel(IconName::Cancel, darkRed, QStringLiteral("wrong"), card));
+    status->addWidget(toned(cardText(QStringLiteral("Question %1 - %2")
+                                         .arg(textOf(entry, "number"),
+                                             correct ? QStringLiteral("Correct") : QStringLiteral("Wrong")),
+                                QStringLiteral("questionStatus"), card),
+                          correct ? "correct" : "wrong", "heavy"),
+        1);
+    layout->addLayout(status);
+    layout->addWidget(cardText(textOf(entry, "question"), QStringLiteral("questionText"), card));
+    if (dragDrop)
+        addMappingForm(entry, correct, layout, card);
+    else
+        addChoiceForm(entry, layout, card);
+    return card;
+}
+
+// The clickable top of a result row; toggles the row's question cards. It
+// paints its badge and texts itself: one widget instead of five keeps a page
+// of thousands of rows quick to open. The texts are readable as properties
+// ("title", "subtitle", "verdict") and the title is the accessible name.
+class RowHeader : public QWidget {
+public:
+    RowHeader(const ResultRecord& record, const QPixmap& badgeIcon, std::function<void()> onActivate,
+        QWidget* parent)
+        : QWidget(parent)
+        , m_onActivate(std::move(onActivate))
+        , m_badgeIcon(badgeIcon)
+        , m_passed(record.passed)
+        , m_title(QStringLiteral("%1 • %2/%3 (%4%)")
+                      .arg(record.examTitle)
+                      .arg(record.score)
+                      .arg(record.total)
+                      .arg(record.percent))
+        , m_subtitle(QStringLiteral("%1 • %2").arg(record.username, record.timestamp))
+        , m_verdict(record.passed ? QStringLiteral("PASS") : QStringLiteral("FAIL"))
+    {
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus); // a click leaves no focus highlight behind
+        setAccessibleName(m_title);
+        setProperty("title", m_title);
+        setProperty("subtitle", m_subtitle);
+        setProperty("verdict", m_verdict);
+        setProperty("passed", m_passed);
+        setFixedHeight(rowHeight);
+    }
+
+    QSize sizeHint() const override { return QSize(320, rowHeight); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const ColorScheme& scheme = ThemeController::instance().scheme();
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (hasFocus()) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor::fromRgba(
+                qRgba(qRed(scheme.onSurface), qGreen(scheme.onSurface), qBlue(scheme.onSurface), 20)));
+            painter.drawRoundedRect(rect(), 12, 12);
+        }
+        const QRect badge(padding, (height() - badgeSize) / 2, badgeSize, badgeSize);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor::fromRgb(m_passed ? lightGreen : lightRed));
+        painter.drawEllipse(badge);
+        const QSizeF iconSize = m_badgeIcon.deviceIndependentSize();
+        painter.drawPixmap(QPointF(badge.center().x() + 1 - iconSize.width() / 2,
+                               badge.center().y() + 1 - iconSize.height() / 2),
+            m_badgeIcon);
+
+        QFont verdictFont = font();
+        verdictFont.setPixelSize(14);
+        verdictFont.setWeight(QFont::Bold);
+        const int verdictWidth = QFontMetrics(verdictFont).horizontalAdvance(m_verdict);
+        const int right = width() - padding;
+        painter.setFont(verdictFont);
+        painter.setPen(QColor::fromRgb(m_passed ? darkGreen : darkRed));
+        painter.drawText(QRect(right - verdictWidth, 0, verdictWidth, height()), Qt::AlignVCenter, m_verdict);
+
+        const int left = badge.right() + 1 + 14;
+        const int textWidth = qMax(0, right - verdictWidth - 14 - left);
+        QFont titleFont = font();
+        titleFont.setPixelSize(16);
+        titleFont.setWeight(QFont::DemiBold);
+        QFont subtitleFont = font();
+        subtitleFont.setPixelSize(14);
+        const QFontMetrics titleMetrics(titleFont);
+        const QFontMetrics subtitleMetrics(subtitleFont);
+        const int top = (height() - titleMetrics.height() - 2 - subtitleMetrics.height()) / 2;
+        painter.setFont(titleFont);
+        painter.setPen(QColor::fromRgb(scheme.onSurface));
+        painter.drawText(QRect(left, top, textWidth, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+            titleMetrics.elidedText(m_title, Qt::ElideRight, textWidth));
+        painter.setFont(subtitleFont);
+        painter.setPen(QColor::fromRgb(scheme.onSurfaceVariant));
+        painter.drawText(QRect(left, top + titleMetrics.height() + 2, textWidth, subtitleMetrics.height()),
+            Qt::AlignLeft | Qt::AlignVCenter,
+            subtitleMetrics.elidedText(m_subtitle, Qt::ElideRight, textWidth));
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            m_onActivate();
+        else
+            QWidget::mouseReleaseEvent(event);
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            m_onActivate();
+        else
+            QWidget::keyPressEvent(event);
+    }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QWidget::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QWidget::focusOutEvent(event);
+        update();
+    }
+
+private:
+    static constexpr int rowHeight = 68;
+    static constexpr int badgeSize = 40;
+    static constexpr int padding = 8;
+
+    std::function<void()> m_onActivate;
+    QPixmap m_badgeIcon;
+    bool m_passed;
+    QString m_title;
+    QString m_subtitle;
+    QString m_verdict;
+};
+
+class ResultRow : public QFrame {
+public:
+    ResultRow(const ResultRecord& record, int index, const QPixmap& badgeIcon, QWidget* parent)
+        : QFrame(parent)
+        , m_details(record.details)
+    {
+        setObjectName(QStringLiteral("resultRow%1").arg(index));
+        setProperty("resultRow", true);
+        setProperty("separated", index > 0);
+        m_layout = new QVBoxLayout(this);
+        m_layout->setContentsMargins(0, 0, 0, 0);
+        m_layout->setSpacing(0);
+
+        m_header = new RowHeader(
+            record, badgeIcon, [this] { toggle(); }, this);
+        m_header->setObjectName(QStringLiteral("resultRowHeader%1").arg(index));
+        m_header->setProperty("expanded", false);
+        m_layout->addWidget(m_header);
+    }
+
+private:
+    void toggle()
+    {
+        if (!m_content) {
+            m_content = buildContent();
+            m_layout->addWidget(m_content);
+        }
+        m_expanded = !m_expanded;
+        m_content->setVisible(m_expanded);
+        m_header->setProperty("expanded", m_expanded);
+    }
+
+    QWidget* buildContent()
+    {
+        auto* content = new QWidget(this);
+        content->setObjectName(QStringLiteral("resultRowContent"));
+        auto* layout = new QVBoxLayout(content);
+        layout->setContentsMargins(8, 4, 8, 16);
+        layout->setSpacing(12);
+        const QStringList lines = m_details.split(u'\n');
+        int cards = 0;
+        for (const QString& line : lines) {
+            const QString trimmed = line.trimmed();
+            if (trimmed.isEmpty())
+                continue;
+            layout->addWidget(resultQuestionCard(trimmed, content));
+            ++cards;
+        }
+        if (cards == 0) {
+            auto* none = new QLabel(QStringLiteral("No question detail saved for this result."), content);
+            none->setObjectName(QStringLiteral("noResultDetail"));
+            none->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            layout->addWidget(none);
+        }
+        return content;
+    }
+
+    QString m_details;
+    QVBoxLayout* m_layout = nullptr;
+    RowHeader* m_header = nullptr;
+    QWidget* m_content = nullptr;
+    bool m_expanded = false;
+};
+
+} // namespace
 
 ResultsView::ResultsView(const QList<ResultRecord>& results, std::function<void()> onClear, QWidget* parent)
     : QWidget(parent)
-    , m_results(results)
     , m_onClear(std::move(onClear))
 {
     setObjectName(QStringLiteral("resultsView"));
-    QVBoxLayout* card = fillPlaceholderPage(this, QStringLiteral("Results"),
-        m_results.isEmpty() ? QStringLiteral("No results yet.")
-                            : QStringLiteral("%1 results").arg(m_results.size()));
-    auto* clear = new QPushButton(QStringLiteral("Clear Results"), this);
+    setStyleSheet(pageStyleSheet());
+
+    auto* body = new QWidget;
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    layout->addWidget(buildHeader());
+    layout->addWidget(divider(body));
+    layout->addWidget(buildList(results), 1);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(24, 24, 24, 24);
+    outer->addWidget(new AppCard(body, 24, this));
+}
+
+QWidget* ResultsView::buildHeader()
+{
+    auto* header = new QWidget;
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* title = new QLabel(QStringLiteral("Saved Results"), header);
+    title->setObjectName(QStringLiteral("resultsHeading"));
+    title->setProperty("role", QStringLiteral("heading"));
+    row->addWidget(title);
+    row->addStretch(1);
+
+    auto* clear = new QPushButton(QStringLiteral("Clear"), header);
     clear->setObjectName(QStringLiteral("clearResultsButton"));
-    clear->setProperty("variant", QStringLiteral("tonal"));
+    clear->setProperty("variant", QStringLiteral("text"));
+    clear->setIcon(
+        icons::icon(IconName::Delete, QColor::fromRgb(ThemeController::instance().scheme().primary), 20));
+    clear->setIconSize(QSize(20, 20));
     connect(clear, &QPushButton::clicked, this, [this] {
         if (m_onClear)
             m_onClear();
     });
-    auto* row = new QHBoxLayout;
     row->addWidget(clear);
-    row->addStretch(1);
-    card->addLayout(row);
+    return header;
+}
+
+QWidget* ResultsView::buildList(const QList<ResultRecord>& results)
+{
+    auto* list = new ScrollPage;
+    list->setObjectName(QStringLiteral("resultsList"));
+    list->contentLayout()->setContentsMargins(0, 0, 0, 0);
+    list->contentLayout()->setSpacing(0);
+    // Two badge pictures shared by every row instead of one rendering per row.
+    const qreal ratio = devicePixelRatioF();
+    const QPixmap passIcon = icons::pixmap(IconName::CheckCircle, QColor::fromRgb(darkGreen), 24, ratio);
+    const QPixmap failIcon = icons::pixmap(IconName::Cancel, QColor::fromRgb(darkRed), 24, ratio);
+    QWidget* content = list->widget();
+    for (int i = 0; i < results.size(); ++i) {
+        const ResultRecord& record = results.at(i);
+        list->addWidget(new ResultRow(record, i, record.passed ? passIcon : failIcon, content));
+    }
+    list->finish();
+    return list;
 }
 
 } // namespace quizmoor

@@ -9,7 +9,9 @@
 
 namespace quizmoor {
 
-// The results page: every stored attempt, newest first.
+// The results page: every stored attempt, newest first, each expandable into
+// one card per question. Cards are built on first expand so that a long
+// history opens quickly.
 class ResultsView : public QWidget {
     Q_OBJECT
 
@@ -17,7 +19,9 @@ public:
     ResultsView(const QList<ResultRecord>& results, std::function<void()> onClear, QWidget* parent = nullptr);
 
 private:
-    const QList<ResultRecord>& m_results;
+    QWidget* buildHeader();
+    QWidget* buildList(const QList<ResultRecord>& results);
+
     std::function<void()> m_onClear;
 };
 
