@@ -20,7 +20,7 @@ HeaderBar::HeaderBar(const QString& title, const QString& subtitle, QWidget* par
     m_subtitle->setMinimumWidth(1);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(28, 24, 28, 12);
+    layout->setContentsMargins(24, 24, 24, 12);
     layout->setSpacing(4);
     layout->addWidget(m_title);
     layout->addWidget(m_subtitle);

@@ -13,7 +13,7 @@ ScrollPage::ScrollPage(QWidget* parent)
     auto* content = new QWidget(this);
     content->setObjectName(QStringLiteral("scrollContent"));
     m_layout = new QVBoxLayout(content);
-    m_layout->setContentsMargins(28, 8, 28, 28);
+    m_layout->setContentsMargins(24, 8, 24, 24);
     m_layout->setSpacing(16);
     setWidget(content);
 }
