@@ -10,6 +10,8 @@
 #include "model/ExamFile.h"
 #include "model/JsonReader.h"
 
+#include "BenchTiming.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
@@ -36,19 +38,10 @@ double megabytes(qint64 bytes)
     return double(bytes) / 1e6;
 }
 
-// The shortest of a few runs, in seconds: the least disturbed by the machine.
-// release, untimed, frees what the previous run made.
+// The shortest of a few runs: the least disturbed by the machine.
 double bestSeconds(const std::function<void()>& release, const std::function<void()>& work)
 {
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        release();
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        best = std::min(best, elapsed.count());
-    }
-    return best;
+    return bench::bestSeconds(runs, work, release);
 }
 
 // A fixed seed and only the engine's raw output (the standard distributions

@@ -14,6 +14,8 @@
 #include "import/QuestionTextAutoFormatter.h"
 #include "import/TxtParser.h"
 
+#include "BenchTiming.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -41,21 +43,9 @@ double megabytes(qint64 bytes)
     return double(bytes) / 1e6;
 }
 
-// The shortest of a few runs, in seconds: the least disturbed by the machine.
-// Small banks run in milliseconds and are repeated more. release runs before
-// each run, untimed, to free what the previous run made.
-double bestSeconds(int runs, const std::function<void()>& work, const std::function<void()>& release)
-{
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        release();
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        best = std::min(best, elapsed.count());
-    }
-    return best;
-}
+// The shortest of a few runs: the least disturbed by the machine. Small
+// banks run in milliseconds and are repeated more.
+using bench::bestSeconds;
 
 struct Bank {
     QString text;
