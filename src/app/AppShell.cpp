@@ -125,8 +125,13 @@ void AppShell::rebuildPage()
 {
     // Only the selected page exists: leaving a page discards its state.
     if (m_page) {
+        // A page may ask for the switch from inside one of its own handlers,
+        // so it leaves the window now and is destroyed once control is back
+        // in the event loop.
         m_pageLayout->removeWidget(m_page);
-        delete m_page;
+        m_page->hide();
+        m_page->setParent(nullptr);
+        m_page->deleteLater();
         m_page = nullptr;
     }
     const bool fullWindow = m_pageIndex == TakeExamPage;
@@ -150,7 +155,9 @@ QWidget* AppShell::buildPage(int index)
     }
     case TakeExamPage:
         return new TakeExamView(
-            m_exam, systemUserName(), [this] { setPageIndex(BuilderPage); },
+            m_exam, systemUserName(),
+            TakeExamView::Services { m_registry.get<Clock>(), [this](const QString& text) { snack(text); } },
+            [this] { setPageIndex(BuilderPage); },
             [this](const ResultRecord& record) { onSubmitted(record); }, parent);
     case ResultsPage:
         return new ResultsView(

@@ -111,6 +111,9 @@ QString glyph(IconName name)
     case IconName::Close:
         code = 0xe5cd;
         break;
+    case IconName::PlayArrow:
+        code = 0xe037;
+        break;
     }
     return QString(QChar(code));
 }

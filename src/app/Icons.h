@@ -28,6 +28,7 @@ enum class IconName {
     Cancel,
     Info,
     Close,
+    PlayArrow,
 };
 
 namespace icons {

@@ -146,6 +146,15 @@ QString ThemeController::styleSheetFor(const ExamTheme& theme, const ColorScheme
                  .arg(css(s.primary));
     sheet += QStringLiteral("QPushButton[variant=\"text\"]:hover { background: %1; }\n")
                  .arg(cssAlpha(s.primary, 20));
+    sheet += QStringLiteral("QPushButton[variant=\"outlined\"] { background: transparent; color: %1;"
+                            " border: 1px solid %2; }\n")
+                 .arg(css(s.primary), css(s.outline));
+    sheet += QStringLiteral("QPushButton[variant=\"outlined\"]:hover { background: %1; }\n")
+                 .arg(cssAlpha(s.primary, 20));
+    sheet += QStringLiteral("QToolButton[variant=\"icon\"] { background: transparent; border: none; border-radius: 20px;"
+                            " padding: 8px; }\n");
+    sheet += QStringLiteral("QToolButton[variant=\"icon\"]:hover { background: %1; }\n")
+                 .arg(cssAlpha(s.onSurface, 20));
     sheet += QStringLiteral("QToolTip { background: %1; color: %2; border: none; padding: 4px 8px; }\n")
                  .arg(css(s.inverseSurface), css(s.inverseOnSurface));
     sheet += QStringLiteral(

@@ -3,8 +3,10 @@
 #include "model/Exam.h"
 #include "model/Text.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 
 namespace quizmoor::images {
 
@@ -41,11 +43,45 @@ std::optional<QByteArray> imageBytesFromBase64(const QString& data)
     return std::move(decoded.decoded);
 }
 
+QByteArray pictureFormat(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\x89PNG\r\n\x1a\n"))
+        return QByteArrayLiteral("png");
+    if (bytes.startsWith("\xFF\xD8\xFF"))
+        return QByteArrayLiteral("jpeg");
+    if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"))
+        return QByteArrayLiteral("gif");
+    if (bytes.startsWith("BM") && bytes.size() >= 26)
+        return QByteArrayLiteral("bmp");
+    return QByteArray();
+}
+
 bool looksLikePicture(const QByteArray& bytes)
 {
-    return bytes.startsWith("\x89PNG\r\n\x1a\n") || bytes.startsWith("\xFF\xD8\xFF")
-        || bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a")
-        || (bytes.startsWith("BM") && bytes.size() >= 26);
+    return !pictureFormat(bytes).isEmpty();
+}
+
+QImage decodePicture(const QByteArray& bytes, qint64 maxPixels)
+{
+    const QByteArray format = pictureFormat(bytes);
+    if (format.isEmpty())
+        return QImage();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return QImage();
+    // Only the handler of the format the content names: no other installed
+    // plug-in ever sees bytes from an exam file.
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
+    reader.setDecideFormatFromContent(false);
+    const QSize declared = reader.size();
+    if (!declared.isValid() || declared.isEmpty() || qint64(declared.width()) * declared.height() > maxPixels)
+        return QImage();
+    QImage image;
+    if (!reader.read(&image) || qint64(image.width()) * image.height() > maxPixels)
+        return QImage();
+    return image;
 }
 
 QString imagePathToBase64(const QString& path)

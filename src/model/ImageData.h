@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 
 #include <optional>
@@ -21,6 +22,20 @@ std::optional<QByteArray> imageBytesFromBase64(const QString& data);
 // True when the bytes are a picture this program shows (bmp, gif, jpeg, png),
 // judged by their content rather than by a file name.
 bool looksLikePicture(const QByteArray& bytes);
+
+// The largest picture decoded, in pixels. Exam files come from anyone, and a
+// few kilobytes of PNG can claim 5000 × 5000 pixels; a 24-megapixel photo
+// still passes.
+constexpr qint64 maxPicturePixels = 24'000'000;
+
+// The format name ("bmp", "gif", "jpeg", "png") of the bytes judged by their
+// content, or empty for anything else.
+QByteArray pictureFormat(const QByteArray& bytes);
+
+// The picture the bytes hold, decoded only by the handler of its own format
+// and only when its declared size is within maxPixels; a null image
+// otherwise. Safe to call from any thread.
+QImage decodePicture(const QByteArray& bytes, qint64 maxPixels = maxPicturePixels);
 
 // The base64 text of the picture at path; empty when there is no readable
 // file there or the file is not a picture. Exam files name paths on the

@@ -117,7 +117,8 @@ private slots:
     {
         QPointer<QWidget> firstBuilder = m_shell->currentPage();
         clickRail("railSettings");
-        QVERIFY(firstBuilder.isNull());
+        QVERIFY(!firstBuilder || !firstBuilder->isVisible());
+        QTRY_VERIFY(firstBuilder.isNull());
         auto* description = find<QLineEdit>("descriptionField");
         QTest::keyClicks(description, QStringLiteral("Typed"));
         clickRail("railBuilder");

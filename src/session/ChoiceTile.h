@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+namespace quizmoor {
+
+struct Choice;
+struct ExamLayout;
+class PictureView;
+
+// One answer choice in the exam: a round badge with the label, the text and
+// an optional picture. A tap on the tile selects; a tap on the picture only
+// opens it.
+class ChoiceTile : public QWidget {
+    Q_OBJECT
+
+public:
+    ChoiceTile(const Choice& choice, const ExamLayout& layout, QWidget* parent = nullptr);
+
+    void setSelected(bool selected);
+    bool isSelected() const { return m_selected; }
+    QString label() const { return m_label; }
+    PictureView* picture() const { return m_picture; }
+
+signals:
+    void tapped();
+    void pictureTapped();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QString m_label;
+    int m_radius;
+    bool m_selected = false;
+    bool m_pressed = false;
+    QLabel* m_badge = nullptr;
+    PictureView* m_picture = nullptr;
+};
+
+} // namespace quizmoor

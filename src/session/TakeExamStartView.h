@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QWidget>
+
+class QLineEdit;
+
+namespace quizmoor {
+
+class AppCard;
+struct Exam;
+
+// The face of the take-exam page while no attempt runs: the exam summary,
+// the candidate name and the way into the full-screen exam or out.
+class TakeExamStartView : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int maxCardWidth = 520;
+
+    explicit TakeExamStartView(const Exam& exam, QWidget* parent = nullptr);
+
+    QString candidateName() const;
+    QLineEdit* nameEdit() const { return m_name; }
+
+signals:
+    void startRequested();
+    void exitRequested();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    AppCard* m_card = nullptr;
+    QLineEdit* m_name = nullptr;
+};
+
+} // namespace quizmoor
