@@ -59,9 +59,11 @@ QString ExamView::styleSheet() const
 {
     const ColorScheme& s = ThemeController::instance().scheme();
     const ExamLayout& l = m_layout;
-    auto px = [&l](qreal v) { return QString::number(l.px(v)) + QStringLiteral("px"); };
+    auto px = [&l](qreal v) -> QString { return QString::number(l.px(v)) + QStringLiteral("px"); };
     QString sheet;
-    sheet += QStringLiteral("QWidget#examCanvas { background: transparent; }\n");
+    sheet += QStringLiteral(
+        "QWidget#examCanvas, QScrollArea, QWidget#qt_scrollarea_viewport, QWidget#scrollContent"
+        " { background: transparent; }\n");
     sheet += QStringLiteral("QLabel[examRole=\"bar\"], ElidedLabel#examCandidate, #examCandidate"
                             " { color: #000000; font-size: %1; font-weight: 900; }\n")
                  .arg(px(22));
@@ -69,13 +71,18 @@ QString ExamView::styleSheet() const
                  .arg(px(l.compact ? 24 : 26));
     sheet += QStringLiteral("QLabel#examProgress { color: #000000; font-size: %1; font-weight: 700; }\n")
                  .arg(px(16));
+    // A radius past half the side draws square corners, so radii come from
+    // the rounded side itself.
     sheet += QStringLiteral(
-        "QPushButton { font-size: %1; font-weight: 700; border-radius: %2; padding: 0 %3; }\n")
-                 .arg(px(16), px(20), px(20));
-    sheet += QStringLiteral("QPushButton[examKind=\"bottom\"] { border-radius: %1; }\n").arg(px(22));
+        "QPushButton { font-size: %1; font-weight: 700; border-radius: %2px; padding: 0 %3; }\n")
+                 .arg(px(16))
+                 .arg(l.px(40) / 2)
+                 .arg(px(20));
+    sheet += QStringLiteral("QPushButton[examKind=\"bottom\"] { border-radius: %1px; }\n").arg(l.px(44) / 2);
     sheet += QStringLiteral("QPushButton[examKind=\"outlined\"] { background: transparent; color: %1;"
-                            " border: %2 solid %3; border-radius: %4; }\n")
-                 .arg(css(s.primary), px(1.5), css(s.outline), px(22));
+                            " border: %2 solid %3; border-radius: %4px; }\n")
+                 .arg(css(s.primary), px(1.5), css(s.outline))
+                 .arg(l.px(44) / 2);
     sheet += QStringLiteral("QPushButton[examKind=\"outlined\"]:hover { background: %1; }\n")
                  .arg(cssAlpha(s.primary, 20));
     sheet
@@ -85,9 +92,11 @@ QString ExamView::styleSheet() const
     sheet += QStringLiteral("QCheckBox { color: #000000; font-size: %1; font-weight: 600; spacing: %2; }\n")
                  .arg(px(16), px(10));
     sheet += QStringLiteral("QCheckBox::indicator { width: %1; height: %1; }\n").arg(px(20));
-    sheet += QStringLiteral("QLabel#choiceBadge { background: %1; color: %2; border-radius: %3;"
+    sheet += QStringLiteral("QLabel#choiceBadge { background: %1; color: %2; border-radius: %3px;"
                             " font-size: %4; font-weight: 700; }\n")
-                 .arg(css(s.secondaryContainer), css(s.onSecondaryContainer), px(18), px(16));
+                 .arg(css(s.secondaryContainer), css(s.onSecondaryContainer))
+                 .arg(l.px(36) / 2)
+                 .arg(px(16));
     sheet += QStringLiteral("QLabel#choiceBadge[selected=\"true\"] { background: %1; color: %2; }\n")
                  .arg(css(s.primary), css(s.onPrimary));
     sheet += QStringLiteral("QLabel#choiceText { color: #000000; font-size: %1; }\n").arg(px(16));
@@ -287,6 +296,9 @@ void ExamView::showPosition(bool animated)
     m_panel = new QuestionPanel(m_session, m_layout, m_questionHost);
     connect(m_panel, &QuestionPanel::answered, this, &ExamView::refresh);
     m_questionHost->layout()->addWidget(m_panel);
+    // A layout shows a widget added to a shown parent only later; the panel
+    // must be there at once for the snapshot and the keys that follow.
+    m_panel->show();
     refresh();
     if (!snapshot.isNull())
         crossFade(m_questionHost, snapshot, snapshotAt, m_panel, crossFadeMs);

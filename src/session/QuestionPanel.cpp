@@ -30,10 +30,14 @@ QScrollArea* plainScrollArea(QWidget* content, QWidget* parent)
     scroll->setWidget(content);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The exam's grey shows through.
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Arrow keys and Space belong to the exam view, never to a scroll area.
     scroll->setFocusPolicy(Qt::NoFocus);
-    content->setObjectName(QStringLiteral("scrollContent"));
+    if (content->objectName().isEmpty())
+        content->setObjectName(QStringLiteral("scrollContent"));
     return scroll;
 }
 
@@ -164,7 +168,6 @@ QWidget* QuestionPanel::buildAnswerBox(const Question& question)
     text->setObjectName(QStringLiteral("answerText"));
     inner->addWidget(text);
     boxLayout->addWidget(panel);
-    boxLayout->addStretch(1);
     return box;
 }
 

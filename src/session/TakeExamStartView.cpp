@@ -108,6 +108,13 @@ QString TakeExamStartView::candidateName() const
     return m_name->text();
 }
 
+void TakeExamStartView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The name is the only thing to type here.
+    m_name->setFocus(Qt::OtherFocusReason);
+}
+
 void TakeExamStartView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
