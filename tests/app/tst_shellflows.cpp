@@ -6,6 +6,8 @@
 #include "support/TestRegistry.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <memory>
@@ -130,6 +132,64 @@ private slots:
         QCOMPARE(m_fakes.preferences->writes.at(0).second, QStringLiteral("[{\"score\": 1}, oops"));
         QCOMPARE(
             m_fakes.preferences->writes.at(1), qMakePair(QStringLiteral("results"), QStringLiteral("[]")));
+    }
+
+    // From the start form to the stored result and the results page, through
+    // the shell and the fake store and clock.
+    void takingAnExamStoresTheResultFirst_data()
+    {
+        QTest::addColumn<bool>("storeWorks");
+        QTest::newRow("saved") << true;
+        QTest::newRow("store fails") << false;
+    }
+    void takingAnExamStoresTheResultFirst()
+    {
+        QFETCH(bool, storeWorks);
+        m_fakes.preferences->values.insert(
+            QStringLiteral("results"), results::toJsonText({ record(QStringLiteral("earlier")) }));
+        start();
+        QTRY_COMPARE(m_shell->results().size(), 1);
+        Question q(QStringLiteral("single"), QStringLiteral("Which layer?"));
+        q.choices = { Choice { QStringLiteral("A"), QStringLiteral("Network"), {}, {} },
+            Choice { QStringLiteral("B"), QStringLiteral("Session"), {}, {} } };
+        q.correct = { QStringLiteral("B") };
+        m_shell->exam().title = QStringLiteral("OSI");
+        m_shell->exam().questions = { q, q };
+        m_shell->setPageIndex(AppShell::TakeExamPage);
+
+        QTest::keyClicks(
+            m_shell->findChild<QLineEdit*>(QStringLiteral("candidateNameEdit")), QStringLiteral("Ann"));
+        QTest::keyClick(m_shell->findChild<QLineEdit*>(QStringLiteral("candidateNameEdit")), Qt::Key_Return);
+        QWidget* exam = m_shell->findChild<QWidget*>(QStringLiteral("examView"));
+        QVERIFY(exam);
+        QTest::mouseClick(m_shell->findChild<QWidget*>(QStringLiteral("choiceTile_B")), Qt::LeftButton);
+        QTest::keyClick(exam, Qt::Key_Right);
+        m_fakes.clock->advance(75);
+        if (!storeWorks)
+            m_fakes.preferences->failNextWrites = 1;
+        QTest::keyClick(exam, Qt::Key_Right); // the last position: submits
+
+        QCOMPARE(m_shell->results().size(), 2);
+        const ResultRecord& first = m_shell->results().first();
+        QCOMPARE(first.examTitle, QStringLiteral("OSI"));
+        QCOMPARE(first.score, 1);
+        QCOMPARE(first.total, 2);
+        QCOMPARE(first.percent, 50);
+        QVERIFY(!first.passed);
+        QCOMPARE(first.timestamp, QStringLiteral("2026-01-02 09:31:15"));
+        if (!storeWorks) {
+            // Nothing is lost: the record stays in memory, the page stays.
+            QCOMPARE(m_shell->pageIndex(), int(AppShell::TakeExamPage));
+            return;
+        }
+        QCOMPARE(m_shell->pageIndex(), int(AppShell::ResultsPage));
+        const auto stored
+            = results::fromJsonText(m_fakes.preferences->values.value(QStringLiteral("results")));
+        QVERIFY(stored);
+        QCOMPARE(stored->size(), 2);
+        QCOMPARE(stored->first().timestamp, first.timestamp);
+        QCOMPARE(stored->at(1).username, QStringLiteral("earlier"));
+        QVERIFY(m_shell->findChild<QWidget*>(QStringLiteral("resultRow0")));
     }
 
     void importFlowMessagesAndMerges_data()
