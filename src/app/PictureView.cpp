@@ -42,11 +42,29 @@ void PictureView::setPictureBytes(const QByteArray& bytes, QSize decodeBound)
         decodeBound);
 }
 
+void PictureView::setPictureSource(
+    std::function<std::optional<QByteArray>()> source, QSize declared, QSize decodeBound)
+{
+    m_image = QImage();
+    m_cache = QPixmap();
+    m_declared = declared;
+    m_loading = true;
+    updateSize();
+    pictures::decodeAsync(
+        std::move(source), this,
+        [this](const QImage& image) {
+            m_loading = false;
+            setImage(image);
+            emit ready(!image.isNull());
+        },
+        decodeBound);
+}
+
 void PictureView::setImage(const QImage& image)
 {
     m_image = image;
     m_cache = QPixmap();
-    if (!image.isNull() && !m_declared.isValid())
+    if (!image.isNull() && (!m_declared.isValid() || m_declared.width() < image.width()))
         m_declared = image.size();
     if (image.isNull())
         m_declared = QSize();

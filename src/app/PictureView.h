@@ -4,6 +4,9 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <functional>
+#include <optional>
+
 class QVariantAnimation;
 
 namespace quizmoor {
@@ -23,6 +26,11 @@ public:
 
     // decodeBound caps the size the picture is decoded to, in device pixels.
     void setPictureBytes(const QByteArray& bytes, QSize decodeBound = QSize());
+    // Bytes read or decoded on the worker thread; declared is the size the
+    // picture's header gives, or invalid when unknown (the view then takes
+    // its size once the picture is there).
+    void setPictureSource(
+        std::function<std::optional<QByteArray>()> source, QSize declared, QSize decodeBound);
     void setImage(const QImage& image);
     // Image pixels times scale give the picture's own size in logical pixels.
     void setPictureScale(qreal scale);

@@ -1,5 +1,6 @@
 #include "session/ChoiceTile.h"
 
+#include "app/PictureLoader.h"
 #include "app/PictureView.h"
 #include "app/ThemeController.h"
 #include "model/Choice.h"
@@ -59,14 +60,15 @@ ChoiceTile::ChoiceTile(const Choice& choice, const ExamLayout& layout, QWidget* 
         m_picture->setBounds(QSize(layout.px(600), layout.px(110)));
         m_picture->setCornerRadius(layout.px(10));
         m_picture->setClickable(true);
-        const std::optional<QByteArray> bytes = images::imageBytesFromBase64(choice.imageData);
-        m_picture->setPictureBytes(bytes.value_or(QByteArray()), QSize(layout.px(1200), layout.px(220)));
-        if (!bytes || !m_picture->isLoading()) {
-            // Data that is not a picture: a short note instead, the tile stays usable.
-            auto* note = new QLabel(QStringLiteral("Picture unavailable"), this);
-            note->setObjectName(QStringLiteral("choicePictureMissing"));
-            column->addWidget(note);
-        }
+        const QString data = choice.imageData;
+        m_picture->setPictureSource([data] { return images::imageBytesFromBase64(data); },
+            pictures::declaredSizeOfBase64(data), QSize(layout.px(1200), layout.px(220)));
+        // Data that is not a picture: a short note instead, the tile stays usable.
+        auto* note = new QLabel(QStringLiteral("Picture unavailable"), this);
+        note->setObjectName(QStringLiteral("choicePictureMissing"));
+        note->hide();
+        column->addWidget(note);
+        connect(m_picture, &PictureView::ready, note, [note](bool ok) { note->setVisible(!ok); });
         connect(m_picture, &PictureView::clicked, this, &ChoiceTile::pictureTapped);
         column->addWidget(m_picture, 0, Qt::AlignLeft);
     }

@@ -1,14 +1,17 @@
 #include "session/QuestionPanel.h"
 
 #include "app/ElidedLabel.h"
+#include "app/PictureLoader.h"
 #include "app/PictureView.h"
 #include "model/ImageData.h"
 #include "model/Question.h"
+#include "model/Text.h"
 #include "session/ChoiceTile.h"
 #include "session/ExamSession.h"
 #include "session/PictureDialog.h"
 #include "session/QuestionContent.h"
 
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QScrollArea>
@@ -39,6 +42,22 @@ QScrollArea* plainScrollArea(QWidget* content, QWidget* parent)
     if (content->objectName().isEmpty())
         content->setObjectName(QStringLiteral("scrollContent"));
     return scroll;
+}
+
+bool isFile(const QString& path)
+{
+    return !text::trimmed(path).isEmpty() && QFileInfo(path).isFile();
+}
+
+// Whether a picture may be there; the worker finds out whether it can be shown.
+bool hasQuestionImage(const Question& question)
+{
+    return !text::trimmed(question.imageData).isEmpty() || isFile(question.imagePath);
+}
+
+bool hasAnswerImage(const Question& question)
+{
+    return !text::trimmed(question.answerImageData).isEmpty() || isFile(question.answerImagePath);
 }
 
 QString questionTextHtml(const QString& text)
@@ -90,7 +109,7 @@ QWidget* QuestionPanel::buildChoiceBody(const Question& question)
     list->setContentsMargins(0, 0, m_layout.px(12), m_layout.px(4));
     list->setSpacing(m_layout.px(10));
 
-    if (std::optional<QByteArray> bytes = questionImageBytes(question)) {
+    if (hasQuestionImage(question)) {
         m_picture = new PictureView(PictureView::Mode::Sized, content);
         m_picture->setObjectName(QStringLiteral("questionPicture"));
         m_picture->setPictureScale(m_layout.scale);
@@ -98,10 +117,17 @@ QWidget* QuestionPanel::buildChoiceBody(const Question& question)
         m_picture->setCornerRadius(m_layout.px(8));
         m_pictureEnlarged = m_session.imageEnlarged();
         m_picture->setBounds(pictureBounds());
-        // Decoded no larger than the enlarged view ever shows it.
-        const qreal dpr = devicePixelRatioF();
-        m_picture->setPictureBytes(
-            *bytes, (QSizeF(m_layout.px(900), m_layout.px(420)) * qMax<qreal>(1.0, dpr)).toSize());
+        // Read and decoded on a worker thread, no larger than the enlarged
+        // view ever shows it.
+        Question pictureFields;
+        pictureFields.imageData = question.imageData;
+        pictureFields.imagePath = question.imagePath;
+        QSize declared = pictures::declaredSizeOfBase64(question.imageData);
+        if (!declared.isValid())
+            declared = pictures::declaredSizeOfFile(question.imagePath);
+        const qreal dpr = qMax<qreal>(1.0, devicePixelRatioF());
+        m_picture->setPictureSource([pictureFields] { return questionImageBytes(pictureFields); }, declared,
+            (QSizeF(m_layout.px(900), m_layout.px(420)) * dpr).toSize());
         connect(m_picture, &PictureView::clicked, this, [this] {
             m_session.toggleImageEnlarged();
             refresh();
@@ -157,11 +183,18 @@ QWidget* QuestionPanel::buildAnswerBox(const Question& question)
     const int margin = m_layout.px(compact ? 10 : 14);
     inner->setContentsMargins(margin, margin, margin, margin);
     inner->setSpacing(m_layout.px(6));
-    if (std::optional<QByteArray> bytes = answerImageBytes(question)) {
+    if (hasAnswerImage(question)) {
         auto* picture = new PictureView(PictureView::Mode::Filling, panel);
         picture->setObjectName(QStringLiteral("answerPicture"));
         picture->setPictureScale(m_layout.scale);
-        picture->setPictureBytes(*bytes, QSize(m_layout.px(1600), m_layout.px(300)));
+        Question pictureFields;
+        pictureFields.answerImageData = question.answerImageData;
+        pictureFields.answerImagePath = question.answerImagePath;
+        QSize declared = pictures::declaredSizeOfFile(question.answerImagePath);
+        if (!declared.isValid())
+            declared = pictures::declaredSizeOfBase64(question.answerImageData);
+        picture->setPictureSource([pictureFields] { return answerImageBytes(pictureFields); }, declared,
+            QSize(m_layout.px(1600), m_layout.px(300)));
         inner->addWidget(picture, 1);
     }
     auto* text = new ElidedLabel(answerText(question), compact ? 4 : 6, panel);

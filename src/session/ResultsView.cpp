@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <string_view>
@@ -420,6 +421,7 @@ private:
 ResultsView::ResultsView(const QList<ResultRecord>& results, std::function<void()> onClear, QWidget* parent)
     : QWidget(parent)
     , m_onClear(std::move(onClear))
+    , m_results(results)
 {
     setObjectName(QStringLiteral("resultsView"));
     setStyleSheet(pageStyleSheet());
@@ -430,7 +432,7 @@ ResultsView::ResultsView(const QList<ResultRecord>& results, std::function<void(
     layout->setSpacing(12);
     layout->addWidget(buildHeader());
     layout->addWidget(divider(body));
-    layout->addWidget(buildList(results), 1);
+    layout->addWidget(buildList(), 1);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(24, 24, 24, 24);
@@ -462,23 +464,41 @@ QWidget* ResultsView::buildHeader()
     return header;
 }
 
-QWidget* ResultsView::buildList(const QList<ResultRecord>& results)
+QWidget* ResultsView::buildList()
 {
-    auto* list = new ScrollPage;
-    list->setObjectName(QStringLiteral("resultsList"));
-    list->contentLayout()->setContentsMargins(0, 0, 0, 0);
-    list->contentLayout()->setSpacing(0);
+    m_list = new ScrollPage;
+    m_list->setObjectName(QStringLiteral("resultsList"));
+    m_list->contentLayout()->setContentsMargins(0, 0, 0, 0);
+    m_list->contentLayout()->setSpacing(0);
     // Two badge pictures shared by every row instead of one rendering per row.
     const qreal ratio = devicePixelRatioF();
-    const QPixmap passIcon = icons::pixmap(IconName::CheckCircle, QColor::fromRgb(darkGreen), 24, ratio);
-    const QPixmap failIcon = icons::pixmap(IconName::Cancel, QColor::fromRgb(darkRed), 24, ratio);
-    QWidget* content = list->widget();
-    for (int i = 0; i < results.size(); ++i) {
-        const ResultRecord& record = results.at(i);
-        list->addWidget(new ResultRow(record, i, record.passed ? passIcon : failIcon, content));
+    m_passIcon = icons::pixmap(IconName::CheckCircle, QColor::fromRgb(darkGreen), 24, ratio);
+    m_failIcon = icons::pixmap(IconName::Cancel, QColor::fromRgb(darkRed), 24, ratio);
+    m_list->finish();
+    addRows(firstRows);
+    return m_list;
+}
+
+void ResultsView::addRows(qsizetype count)
+{
+    // Each batch is filled while it has no parent and then joins the list as
+    // one item: adding rows one by one to a shown list lays the whole list
+    // out again for every row.
+    auto* batch = new QWidget;
+    batch->setObjectName(QStringLiteral("resultBatch"));
+    auto* rows = new QVBoxLayout(batch);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    const qsizetype end = std::min(m_results.size(), m_builtRows + count);
+    for (; m_builtRows < end; ++m_builtRows) {
+        const ResultRecord& record = m_results.at(m_builtRows);
+        rows->addWidget(
+            new ResultRow(record, int(m_builtRows), record.passed ? m_passIcon : m_failIcon, batch));
     }
-    list->finish();
-    return list;
+    QVBoxLayout* list = m_list->contentLayout();
+    list->insertWidget(list->count() - 1, batch); // before the closing stretch
+    if (!allRowsBuilt())
+        QTimer::singleShot(0, this, [this] { addRows(rowsPerBatch); });
 }
 
 } // namespace quizmoor

@@ -300,6 +300,10 @@ private slots:
         for (int i = 0; i < 5000; ++i)
             m_results << record(details, i % 2 == 0);
         build();
+        // The first screenful is there at once, the rest follows in order.
+        QVERIFY(find<QWidget>(QStringLiteral("resultRow0")));
+        QVERIFY(!find<QWidget>(QStringLiteral("resultRow4999")));
+        QTRY_VERIFY(m_view->allRowsBuilt());
         QVERIFY(find<QWidget>(QStringLiteral("resultRow4999")));
         QVERIFY(m_view->findChildren<QFrame*>(QStringLiteral("resultQuestionCard")).isEmpty());
         QTest::mouseClick(find<QWidget>(QStringLiteral("resultRowHeader0")), Qt::LeftButton);
