@@ -23,8 +23,6 @@ namespace {
 constexpr QRgb canvasGrey = 0xFFECEEF1;
 constexpr QRgb answerFill = 0xFFE3F2FD;
 constexpr QRgb answerBorder = 0xFF2196F3;
-constexpr QRgb noticeFill = 0xFFFFF8E1;
-constexpr QRgb noticeBorder = 0xFFFFB300;
 
 QString css(QRgb color)
 {
@@ -106,10 +104,6 @@ QString ExamView::styleSheet() const
         += QStringLiteral("QFrame#answerPanel { background: %1; border: %2 solid %3; border-radius: %4; }\n")
                .arg(css(answerFill), px(1.5), css(answerBorder), px(8));
     sheet += QStringLiteral("#answerText { color: #0B2545; font-size: %1; font-weight: 700; }\n").arg(px(15));
-    sheet += QStringLiteral(
-        "QLabel#dragDropPlaceholder { background: %1; border: %2 solid %3; border-radius: %4;"
-        " padding: %5; color: #5D4200; font-size: %6; }\n")
-                 .arg(css(noticeFill), px(1.5), css(noticeBorder), px(8), px(14), px(15));
     sheet += QStringLiteral("QScrollBar:vertical { width: %1; margin: %2 0; }\n").arg(px(10), px(2));
     return sheet;
 }

@@ -3,6 +3,7 @@
 #include "app/ElidedLabel.h"
 #include "app/PictureLoader.h"
 #include "app/PictureView.h"
+#include "dragdrop/DragDropExamQuestion.h"
 #include "model/ImageData.h"
 #include "model/Question.h"
 #include "model/Text.h"
@@ -22,10 +23,6 @@ namespace quizmoor {
 namespace {
 
 constexpr int pictureAnimationMs = 220;
-
-const QString dragDropNotice = QStringLiteral(
-    "This Drag & Drop question has no source/target mapping yet. Import a Python-created .exam file or edit "
-    "the mapping in JSON.");
 
 QScrollArea* plainScrollArea(QWidget* content, QWidget* parent)
 {
@@ -154,17 +151,18 @@ QWidget* QuestionPanel::buildChoiceBody(const Question& question)
     return scroll;
 }
 
-QWidget* QuestionPanel::buildDragDropBody(const Question&)
+QWidget* QuestionPanel::buildDragDropBody(const Question& question)
 {
-    auto* notice = new QLabel(dragDropNotice, this);
-    notice->setObjectName(QStringLiteral("dragDropPlaceholder"));
-    notice->setWordWrap(true);
-    auto* holder = new QWidget(this);
-    auto* layout = new QVBoxLayout(holder);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(notice);
-    layout->addStretch(1);
-    return holder;
+    const BoxMapping* stored = m_session.mapping();
+    m_dragDrop = new DragDropExamQuestion(
+        question, stored ? *stored : BoxMapping(),
+        [this](const BoxMapping& mapping) {
+            // Stored as reported, an empty mapping too: it counts as answered.
+            m_session.setMapping(mapping);
+            emit answered();
+        },
+        m_layout.scale, this);
+    return m_dragDrop;
 }
 
 QWidget* QuestionPanel::buildAnswerBox(const Question& question)

@@ -10,6 +10,7 @@ class QScrollArea;
 namespace quizmoor {
 
 class ChoiceTile;
+class DragDropExamQuestion;
 class ElidedLabel;
 class ExamSession;
 class PictureView;
@@ -29,6 +30,7 @@ public:
     void refresh();
     PictureView* questionPicture() const { return m_picture; }
     const QList<ChoiceTile*>& tiles() const { return m_tiles; }
+    DragDropExamQuestion* dragDrop() const { return m_dragDrop; }
 
 signals:
     // The candidate changed an answer.
@@ -48,6 +50,7 @@ private:
     bool m_pictureEnlarged = false;
     QList<ChoiceTile*> m_tiles;
     QWidget* m_answerBox = nullptr;
+    DragDropExamQuestion* m_dragDrop = nullptr;
 };
 
 } // namespace quizmoor
