@@ -5,6 +5,7 @@
 #include "model/Text.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 #include <cmath>
 #include <initializer_list>
@@ -123,6 +124,18 @@ QList<Box> examBoxes(const QList<Box>& boxes)
 QList<Box> mappingEditorBoxes(const QList<Box>& boxes)
 {
     return filtered(boxes, [](const QString& l) { return !l.isEmpty(); });
+}
+
+QString nextBoxLabel(const QList<Box>& boxes, const QString& prefix)
+{
+    QSet<QString> used;
+    for (const Box& box : boxes)
+        used.insert(label(box));
+    for (qsizetype n = 1;; ++n) {
+        QString candidate = prefix + QString::number(n);
+        if (!used.contains(candidate))
+            return candidate;
+    }
 }
 
 const Box* boxByLabel(const QList<Box>& boxes, const QString& wanted)

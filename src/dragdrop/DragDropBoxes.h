@@ -52,6 +52,11 @@ QList<Box> examBoxes(const QList<Box>& boxes);
 // The boxes the mapping editor shows: labels not empty (white space counts).
 QList<Box> mappingEditorBoxes(const QList<Box>& boxes);
 
+// The label of a new box: prefix ("S" or "T") and the smallest number from 1
+// that no box of the list carries yet, so a deleted box's label is used
+// again before a label in use could be repeated.
+QString nextBoxLabel(const QList<Box>& boxes, const QString& prefix);
+
 // The first box whose label is exactly label; null when none is.
 const Box* boxByLabel(const QList<Box>& boxes, const QString& label);
 inline const Box* targetByLabel(const QList<Box>& targets, const QString& label)

@@ -12,7 +12,6 @@
 
 #include <QFile>
 #include <QFutureWatcher>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -112,13 +111,13 @@ void DragDropExamQuestion::loadPicture()
 void DragDropExamQuestion::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (!m_placeholder && size() != m_builtFor && !m_dragged)
+    if (!m_placeholder && size() != m_builtFor && !m_drag.isActive())
         rebuild();
 }
 
 void DragDropExamQuestion::rebuild()
 {
-    if (m_placeholder || m_dragged || size().isEmpty())
+    if (m_placeholder || m_drag.isActive() || size().isEmpty())
         return;
     // Keep the keyboard where it was across the new layout.
     QString focusedSource;
@@ -355,68 +354,28 @@ void DragDropExamQuestion::fillTiles()
 void DragDropExamQuestion::startDrag(SourceMoveBox* box, QPoint grabOffset, QPoint globalPos)
 {
     cancelHold();
-    m_dragged = box;
-    m_grabOffset = grabOffset;
-    box->setFaded(true);
-    const qsizetype index = m_sourceBoxes.indexOf(box);
-    const Box& record = m_sources.at(index);
+    const Box& record = m_sources.at(m_sourceBoxes.indexOf(box));
     std::optional<double> fixedWidth;
     std::optional<double> fixedHeight;
     if (m_pictureCanvas) {
         fixedWidth = box->width() / m_scale;
         fixedHeight = box->height() / m_scale;
     }
-    // The copy that follows the pointer: no tag, lifted by a shadow.
-    m_floating = makeSourceBox(record, std::nullopt, true, this, fixedWidth, fixedHeight);
-    m_floating->setObjectName(QStringLiteral("draggedCopy"));
-    auto* shadow = new QGraphicsDropShadowEffect(m_floating);
-    shadow->setBlurRadius(16 * m_scale);
-    shadow->setOffset(0, 4 * m_scale);
-    shadow->setColor(QColor(15, 23, 42, 90));
-    m_floating->setGraphicsEffect(shadow);
-    m_floating->show();
-    m_floating->raise();
-    moveDrag(globalPos);
-}
-
-DropTarget* DragDropExamQuestion::targetAt(QPoint globalPos) const
-{
-    // Later targets lie above earlier ones.
-    for (auto it = m_dropTargets.crbegin(); it != m_dropTargets.crend(); ++it) {
-        DropTarget* target = *it;
-        if (target->isVisible() && target->rect().contains(target->mapFromGlobal(globalPos)))
-            return target;
-    }
-    return nullptr;
+    // The copy that follows the pointer, without a tag.
+    SourceMoveBox* copy = makeSourceBox(record, std::nullopt, true, this, fixedWidth, fixedHeight);
+    copy->setObjectName(QStringLiteral("draggedCopy"));
+    m_drag.begin(box, copy, this, grabOffset, globalPos, m_dropTargets);
 }
 
 void DragDropExamQuestion::moveDrag(QPoint globalPos)
 {
-    if (!m_floating)
-        return;
-    m_floating->move(mapFromGlobal(globalPos) - m_grabOffset);
-    DropTarget* over = targetAt(globalPos);
-    if (over != m_hovered) {
-        if (m_hovered)
-            m_hovered->setHovered(false);
-        m_hovered = over;
-        if (m_hovered)
-            m_hovered->setHovered(true);
-    }
+    m_drag.move(globalPos);
 }
 
 void DragDropExamQuestion::endDrag(QPoint globalPos)
 {
-    DropTarget* target = targetAt(globalPos);
-    if (m_hovered)
-        m_hovered->setHovered(false);
-    m_hovered = nullptr;
-    delete m_floating;
-    m_floating = nullptr;
-    const QString source = m_dragged ? m_dragged->label() : QString();
-    if (m_dragged)
-        m_dragged->setFaded(false);
-    m_dragged = nullptr;
+    const QString source = m_drag.item() ? m_drag.item()->label() : QString();
+    DropTarget* target = m_drag.end(globalPos);
     // Dropped outside every zone: nothing changes.
     if (target && !source.isNull())
         drop(source, target->label());

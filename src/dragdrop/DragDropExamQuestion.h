@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dragdrop/DragDropPlacement.h"
+#include "dragdrop/DragTracker.h"
 #include "model/Question.h"
 
 #include <QImage>
@@ -69,7 +70,6 @@ private:
     void startDrag(SourceMoveBox* box, QPoint grabOffset, QPoint globalPos);
     void moveDrag(QPoint globalPos);
     void endDrag(QPoint globalPos);
-    DropTarget* targetAt(QPoint globalPos) const;
     void hold(const QString& source);
     void cancelHold();
     void dropHeldOn(const QString& target);
@@ -95,10 +95,7 @@ private:
     QWidget* m_area = nullptr; // the picture canvas
     QList<SourceMoveBox*> m_sourceBoxes;
     QList<DropTarget*> m_dropTargets;
-    QPointer<SourceMoveBox> m_dragged;
-    SourceMoveBox* m_floating = nullptr;
-    QPoint m_grabOffset;
-    DropTarget* m_hovered = nullptr;
+    DragTracker m_drag;
     std::optional<QString> m_held;
 };
 

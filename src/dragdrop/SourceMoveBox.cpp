@@ -3,9 +3,6 @@
 #include "app/ThemeController.h"
 #include "dragdrop/DragDropGeometry.h"
 
-#include <QApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -24,7 +21,7 @@ const QColor boxBorder(0x33, 0x41, 0x55);
 SourceMoveBox::SourceMoveBox(const Box& box, const QImage& picture, const QImage& readyCut,
     std::optional<dragdrop::BoxCoords> coords, const QString& displayText, const std::optional<QString>& tag,
     const Look& look, QWidget* parent)
-    : QWidget(parent)
+    : DraggableItem(parent)
     , m_label(dragdrop::label(box))
     , m_text(displayText)
     , m_tag(tag)
@@ -55,31 +52,11 @@ void SourceMoveBox::setTag(const std::optional<QString>& tag)
     update();
 }
 
-void SourceMoveBox::setFaded(bool faded)
-{
-    m_faded = faded;
-    update();
-}
-
-void SourceMoveBox::setHeld(bool held)
-{
-    m_held = held;
-    setAccessibleDescription(held ? QStringLiteral("Picked up: choose a target") : QString());
-    update();
-}
-
-void SourceMoveBox::setDraggable(bool draggable)
-{
-    m_draggable = draggable;
-    setFocusPolicy(draggable ? Qt::StrongFocus : Qt::NoFocus);
-    setCursor(draggable ? Qt::OpenHandCursor : Qt::ArrowCursor);
-}
-
 void SourceMoveBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (m_faded)
+    if (isFaded())
         painter.setOpacity(0.25);
     const qreal border = 1.3 * m_look.scale;
     const QRectF frame = QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2);
@@ -108,9 +85,9 @@ void SourceMoveBox::paintEvent(QPaintEvent*)
     painter.restore();
 
     const ColorScheme& scheme = ThemeController::instance().scheme();
-    const bool focused = hasFocus() || m_held;
+    const bool focused = hasFocus() || isHeld();
     painter.setPen(QPen(focused ? QColor::fromRgba(scheme.primary) : boxBorder,
-        focused ? 2.5 * m_look.scale : border, m_held ? Qt::DashLine : Qt::SolidLine));
+        focused ? 2.5 * m_look.scale : border, isHeld() ? Qt::DashLine : Qt::SolidLine));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(outline);
 
@@ -131,79 +108,6 @@ void SourceMoveBox::paintEvent(QPaintEvent*)
         painter.setPen(QColor(0x0F, 0x17, 0x2A));
         painter.drawText(tagRect, Qt::AlignCenter, tag);
     }
-}
-
-void SourceMoveBox::mousePressEvent(QMouseEvent* event)
-{
-    if (!m_draggable || event->button() != Qt::LeftButton) {
-        QWidget::mousePressEvent(event);
-        return;
-    }
-    m_pressed = true;
-    m_dragging = false;
-    m_pressPos = event->position().toPoint();
-    event->accept();
-}
-
-void SourceMoveBox::mouseMoveEvent(QMouseEvent* event)
-{
-    if (!m_pressed) {
-        QWidget::mouseMoveEvent(event);
-        return;
-    }
-    const QPoint pos = event->position().toPoint();
-    if (!m_dragging && (pos - m_pressPos).manhattanLength() >= QApplication::startDragDistance()) {
-        m_dragging = true;
-        setCursor(Qt::ClosedHandCursor);
-        emit dragStarted(m_pressPos, mapToGlobal(m_pressPos));
-    }
-    if (m_dragging)
-        emit dragMoved(mapToGlobal(pos));
-    event->accept();
-}
-
-void SourceMoveBox::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (!m_pressed || event->button() != Qt::LeftButton) {
-        QWidget::mouseReleaseEvent(event);
-        return;
-    }
-    m_pressed = false;
-    event->accept();
-    if (m_dragging) {
-        m_dragging = false;
-        setCursor(Qt::OpenHandCursor);
-        emit dragReleased(mapToGlobal(event->position().toPoint()));
-    }
-}
-
-void SourceMoveBox::keyPressEvent(QKeyEvent* event)
-{
-    if (m_draggable && !event->isAutoRepeat()
-        && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return
-            || event->key() == Qt::Key_Enter)) {
-        event->accept();
-        emit activated();
-        return;
-    }
-    if (event->key() == Qt::Key_Escape && m_held) {
-        event->accept();
-        emit cancelRequested();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void SourceMoveBox::focusInEvent(QFocusEvent* event)
-{
-    QWidget::focusInEvent(event);
-    update();
-}
-
-void SourceMoveBox::focusOutEvent(QFocusEvent* event)
-{
-    QWidget::focusOutEvent(event);
-    update();
 }
 
 } // namespace quizmoor

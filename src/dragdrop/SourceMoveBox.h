@@ -1,10 +1,10 @@
 #pragma once
 
 #include "dragdrop/DragDropBoxes.h"
+#include "dragdrop/DraggableItem.h"
 #include "dragdrop/ImageCropPainter.h"
 
 #include <QImage>
-#include <QWidget>
 
 #include <optional>
 
@@ -12,9 +12,8 @@ namespace quizmoor {
 
 // One source box as drawn on the drag-and-drop canvas: the picture cut out
 // at its rectangle, else its ready-cut picture, else its display text; an
-// optional tag naming the target it sits on. Draggable boxes take focus and
-// report presses, moves and releases; the canvas does the dragging.
-class SourceMoveBox : public QWidget {
+// optional tag naming the target it sits on.
+class SourceMoveBox : public DraggableItem {
     Q_OBJECT
 
 public:
@@ -30,35 +29,14 @@ public:
         std::optional<dragdrop::BoxCoords> coords, const QString& displayText,
         const std::optional<QString>& tag, const Look& look, QWidget* parent = nullptr);
 
-    QString label() const { return m_label; }
+    QString label() const override { return m_label; }
     QString displayText() const { return m_text; }
     void setTag(const std::optional<QString>& tag);
     std::optional<QString> tag() const { return m_tag; }
-    // Left behind while its copy is dragged: drawn at a quarter opacity.
-    void setFaded(bool faded);
-    bool isFaded() const { return m_faded; }
-    // Picked up with the keyboard, waiting for a target.
-    void setHeld(bool held);
-    void setDraggable(bool draggable);
-    bool isDraggable() const { return m_draggable; }
-
     QSize sizeHint() const override { return m_size; }
-
-signals:
-    void dragStarted(QPoint grabOffset, QPoint globalPos);
-    void dragMoved(QPoint globalPos);
-    void dragReleased(QPoint globalPos);
-    void activated(); // Enter or Space
-    void cancelRequested(); // Escape
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QString m_label;
@@ -68,12 +46,6 @@ private:
     QSize m_size;
     ImageCropPainter m_crop;
     QImage m_readyCut;
-    bool m_faded = false;
-    bool m_held = false;
-    bool m_draggable = false;
-    bool m_pressed = false;
-    bool m_dragging = false;
-    QPoint m_pressPos;
 };
 
 } // namespace quizmoor

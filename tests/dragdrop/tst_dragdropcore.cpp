@@ -169,6 +169,30 @@ private slots:
         QCOMPARE(sourceBoxForLabel(targets, QStringLiteral("T1")).dump(), targets.at(1).dump());
     }
 
+    void labelsNewBoxesWithTheSmallestFreeNumber_data()
+    {
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("empty") << QStringList() << QStringLiteral("S1");
+        QTest::newRow("after S1, S2")
+            << QStringList { QStringLiteral("S1"), QStringLiteral("S2") } << QStringLiteral("S3");
+        QTest::newRow("S1 deleted from S1, S2")
+            << QStringList { QStringLiteral("S2") } << QStringLiteral("S1");
+        QTest::newRow("second of two deleted")
+            << QStringList { QStringLiteral("S1") } << QStringLiteral("S2");
+        QTest::newRow("foreign labels")
+            << QStringList { QStringLiteral("s1"), QStringLiteral("S1 ") } << QStringLiteral("S1");
+    }
+    void labelsNewBoxesWithTheSmallestFreeNumber()
+    {
+        QFETCH(QStringList, labels);
+        QFETCH(QString, next);
+        QList<Box> boxes;
+        for (const QString& l : labels)
+            boxes << Box { { "label", l.toStdString() } };
+        QCOMPARE(dragdrop::nextBoxLabel(boxes, QStringLiteral("S")), next);
+    }
+
     void editorScale_data()
     {
         QTest::addColumn<double>("width");
