@@ -2,14 +2,14 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
 
 namespace quizmoor {
 
-FilePreferencesStore::FilePreferencesStore(QString directory)
+FilePreferencesStore::FilePreferencesStore(QString directory, atomicfile::Hooks hooks)
     : m_directory(std::move(directory))
+    , m_hooks(std::move(hooks))
 { }
 
 QString FilePreferencesStore::defaultLocation()
@@ -40,15 +40,7 @@ bool FilePreferencesStore::write(const QString& key, const QString& value)
 {
     if (!QDir().mkpath(m_directory))
         return false;
-    QSaveFile file(fileForKey(key));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = value.toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return atomicfile::replace(fileForKey(key), value.toUtf8(), m_hooks).ok;
 }
 
 } // namespace quizmoor

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/AtomicFile.h"
 #include "platform/PreferencesStore.h"
 
 namespace quizmoor {
@@ -9,7 +10,8 @@ namespace quizmoor {
 // write keeps the previous value whole.
 class FilePreferencesStore : public PreferencesStore {
 public:
-    explicit FilePreferencesStore(QString directory);
+    // hooks replace the file operations, for fault injection in tests.
+    explicit FilePreferencesStore(QString directory, atomicfile::Hooks hooks = {});
 
     static QString defaultLocation();
 
@@ -20,6 +22,7 @@ public:
 
 private:
     QString m_directory;
+    atomicfile::Hooks m_hooks;
 };
 
 } // namespace quizmoor

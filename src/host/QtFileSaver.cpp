@@ -2,7 +2,6 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace quizmoor {
@@ -34,18 +33,12 @@ void QtFileSaver::save(
     done(writeAtomically(dialog.selectedFiles().constFirst(), bytes));
 }
 
-SaveResult QtFileSaver::writeAtomically(const QString& path, const QByteArray& bytes)
+SaveResult QtFileSaver::writeAtomically(
+    const QString& path, const QByteArray& bytes, const atomicfile::Hooks& hooks)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return { SaveResult::Outcome::Failed, path, file.errorString() };
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        return { SaveResult::Outcome::Failed, path, error };
-    }
-    if (!file.commit())
-        return { SaveResult::Outcome::Failed, path, file.errorString() };
+    const atomicfile::Result result = atomicfile::replace(path, bytes, hooks);
+    if (!result.ok)
+        return { SaveResult::Outcome::Failed, path, result.error };
     return { SaveResult::Outcome::Saved, path, {} };
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/AtomicFile.h"
 #include "platform/FileSaver.h"
 
 #include <QPointer>
@@ -17,7 +18,9 @@ public:
     void save(const QString& proposedName, const QString& mimeType, const QByteArray& bytes,
         Callback done) override;
 
-    static SaveResult writeAtomically(const QString& path, const QByteArray& bytes);
+    // hooks replace the file operations, for fault injection in tests.
+    static SaveResult writeAtomically(
+        const QString& path, const QByteArray& bytes, const atomicfile::Hooks& hooks = {});
 
 private:
     QPointer<QWidget> m_parent;

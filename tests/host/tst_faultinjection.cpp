@@ -1,0 +1,163 @@
+#include "host/AtomicFile.h"
+#include "host/FilePreferencesStore.h"
+#include "host/QtFileSaver.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace quizmoor;
+
+namespace {
+
+// Large enough to take several write chunks.
+QByteArray content(char fill, qsizetype size = 3 * 1024 * 1024 + 17)
+{
+    QByteArray bytes(size, fill);
+    bytes.prepend("[{\"v\":\"");
+    bytes.append("\"}]");
+    return bytes;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Writes that fail once failAt bytes have gone out (never when negative);
+// renames that fail when failRename is set.
+atomicfile::Hooks failing(qint64 failAt, bool failRename, qint64* written)
+{
+    atomicfile::Hooks hooks;
+    hooks.write = [failAt, written](const char*, qint64 size) -> qint64 {
+        if (failAt >= 0 && *written + size > failAt) {
+            const qint64 part = failAt - *written;
+            *written = failAt;
+            return part > 0 ? part : -1;
+        }
+        *written += size;
+        return size;
+    };
+    if (failRename)
+        hooks.rename = [](const QString&, const QString&) { return false; };
+    return hooks;
+}
+
+QStringList strayFiles(const QString& directory, const QString& keep)
+{
+    QStringList names = QDir(directory).entryList(QDir::Files | QDir::Hidden);
+    names.removeAll(keep);
+    return names;
+}
+
+} // namespace
+
+class TstFaultInjection : public QObject {
+    Q_OBJECT
+
+private:
+    void faults_data()
+    {
+        const qint64 size = content('n').size();
+        QTest::addColumn<qint64>("failAt");
+        QTest::addColumn<bool>("failRename");
+        QTest::newRow("first byte") << qint64(0) << false;
+        QTest::newRow("second byte") << qint64(1) << false;
+        QTest::newRow("a chunk boundary") << qint64(1024 * 1024) << false;
+        QTest::newRow("middle") << size / 2 << false;
+        QTest::newRow("last byte") << size - 1 << false;
+        QTest::newRow("rename") << qint64(-1) << true;
+    }
+
+private slots:
+    void storeKeepsTheOldValueWhole_data() { faults_data(); }
+    void storeKeepsTheOldValueWhole()
+    {
+        QFETCH(qint64, failAt);
+        QFETCH(bool, failRename);
+        QTemporaryDir dir;
+        const QString old = QString::fromLatin1(content('o'));
+        const QString next = QString::fromLatin1(content('n'));
+        QVERIFY(FilePreferencesStore(dir.path()).write(QStringLiteral("results"), old));
+
+        qint64 written = 0;
+        FilePreferencesStore faulty(dir.path(), failing(failAt, failRename, &written));
+        QVERIFY(!faulty.write(QStringLiteral("results"), next));
+        FilePreferencesStore store(dir.path());
+        QCOMPARE(store.read(QStringLiteral("results")), old);
+        const QString file = QFileInfo(store.fileForKey(QStringLiteral("results"))).fileName();
+        QCOMPARE(strayFiles(dir.path(), file), QStringList());
+
+        QVERIFY(store.write(QStringLiteral("results"), next));
+        QCOMPARE(store.read(QStringLiteral("results")), next);
+    }
+
+    void saverKeepsTheOldFileWhole_data() { faults_data(); }
+    void saverKeepsTheOldFileWhole()
+    {
+        QFETCH(qint64, failAt);
+        QFETCH(bool, failRename);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Net.exam"));
+        QCOMPARE(QtFileSaver::writeAtomically(path, content('o')).outcome, SaveResult::Outcome::Saved);
+
+        qint64 written = 0;
+        const SaveResult result
+            = QtFileSaver::writeAtomically(path, content('n'), failing(failAt, failRename, &written));
+        QCOMPARE(result.outcome, SaveResult::Outcome::Failed);
+        QVERIFY(!result.error.isEmpty());
+        QCOMPARE(readAll(path), content('o'));
+        QCOMPARE(strayFiles(dir.path(), QStringLiteral("Net.exam")), QStringList());
+    }
+
+    void killedProcessLeavesTheOldFile_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("between write and rename") << QStringLiteral("kill-before-rename");
+        QTest::newRow("in the middle of writing") << QStringLiteral("kill-mid-write");
+    }
+    void killedProcessLeavesTheOldFile()
+    {
+        QFETCH(QString, mode);
+        QTemporaryDir dir;
+        FilePreferencesStore store(dir.path());
+        const QString old = QString::fromLatin1(content('o'));
+        QVERIFY(store.write(QStringLiteral("results"), old));
+        const QString newContent = dir.filePath(QStringLiteral("new.bin"));
+        {
+            QFile file(newContent);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content('n'));
+        }
+        QProcess writer;
+        writer.start(QCoreApplication::applicationDirPath() + QStringLiteral("/fault_writer"),
+            { store.fileForKey(QStringLiteral("results")), newContent, mode });
+        QVERIFY(writer.waitForFinished(30000));
+        QCOMPARE(writer.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(store.read(QStringLiteral("results")), old);
+        // What the crash left is a hidden temporary file, never read as a value.
+        QVERIFY(store.write(QStringLiteral("results"), QStringLiteral("[]")));
+        QCOMPARE(store.read(QStringLiteral("results")), QStringLiteral("[]"));
+    }
+
+    void unwritablePlacesFailWithAReason()
+    {
+        QTemporaryDir dir;
+        const QString blocker = dir.filePath(QStringLiteral("a-file"));
+        {
+            QFile file(blocker);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        // A folder that cannot exist: its parent is a file.
+        const SaveResult result = QtFileSaver::writeAtomically(blocker + QStringLiteral("/Net.exam"), "x");
+        QCOMPARE(result.outcome, SaveResult::Outcome::Failed);
+        QVERIFY(!result.error.isEmpty());
+        QVERIFY(!FilePreferencesStore(blocker + QStringLiteral("/prefs"))
+                     .write(QStringLiteral("k"), QStringLiteral("v")));
+    }
+};
+
+QTEST_MAIN(TstFaultInjection)
+#include "tst_faultinjection.moc"
