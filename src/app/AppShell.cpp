@@ -12,6 +12,7 @@
 #include "model/ImageData.h"
 #include "platform/Clock.h"
 #include "platform/FileSaver.h"
+#include "platform/ImagePicker.h"
 #include "platform/PlatformRegistry.h"
 #include "platform/PreferencesStore.h"
 #include "platform/ProcessControl.h"
@@ -168,7 +169,7 @@ QWidget* AppShell::buildPage(int index)
     case BuilderPage:
     default:
         return new BuilderView(
-            m_exam, [this] { redraw(); }, [this] { saveExam(); }, parent);
+            m_exam, [this] { redraw(); }, [this] { saveExam(); }, parent, m_registry.get<ImagePicker>());
     }
 }
 

@@ -4,8 +4,7 @@
 #include "app/Icons.h"
 #include "app/ScrollPage.h"
 #include "app/ThemeController.h"
-#include "model/JsonReader.h"
-#include "model/JsonValue.h"
+#include "session/ResultDetail.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -17,7 +16,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <string_view>
 
 namespace quizmoor {
 
@@ -81,13 +79,6 @@ QLabel* cardText(const QString& text, const QString& objectName, QWidget* parent
     return label;
 }
 
-QLabel* toned(QLabel* label, const char* tone, const char* weight)
-{
-    label->setProperty("tone", QString::fromLatin1(tone));
-    label->setProperty("weight", QString::fromLatin1(weight));
-    return label;
-}
-
 QLabel* iconLabel(IconName name, QRgb color, const QString& iconTag, QWidget* parent)
 {
     auto* label = new QLabel(parent);
@@ -99,136 +90,80 @@ QLabel* iconLabel(IconName name, QRgb color, const QString& iconTag, QWidget* pa
     return label;
 }
 
-// Missing or null values read as empty, so a sparse entry still draws.
-QString textOf(const ordered_json& object, const char* key)
-{
-    const auto it = object.find(key);
-    if (it == object.end() || it->is_null())
-        return QString();
-    return json::textForm(*it);
-}
-
-QStringList upperTexts(const ordered_json& object, const char* key)
-{
-    QStringList out;
-    const auto it = object.find(key);
-    if (it == object.end() || !it->is_array())
-        return out;
-    for (const ordered_json& element : *it)
-        out << json::textForm(element).toUpper();
-    return out;
-}
-
-QString mappingText(const ordered_json& object, const char* key)
-{
-    QStringList parts;
-    const auto it = object.find(key);
-    if (it != object.end() && it->is_object()) {
-        for (const auto& [source, target] : it->items())
-            parts << json::toQString(source) + QStringLiteral(" → ") + json::textForm(target);
-    }
-    return parts.join(QStringLiteral(", "));
-}
-
-QFrame* plainLineCard(const QString& line, QWidget* parent)
+QFrame* plainLineCard(const ResultDetail& detail, QWidget* parent)
 {
     auto* card = new QFrame(parent);
     card->setObjectName(QStringLiteral("resultQuestionCard"));
-    card->setProperty("form", QStringLiteral("plain"));
+    card->setProperty("form", detail.form);
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(4, 2, 4, 2);
     row->setSpacing(10);
-    const QString lower = line.toLower();
-    if (lower.contains(QStringLiteral("correct")))
-        row->addWidget(iconLabel(IconName::CheckCircle, darkGreen, QStringLiteral("correct"), card));
-    else if (lower.contains(QStringLiteral("wrong")))
-        row->addWidget(iconLabel(IconName::Cancel, darkRed, QStringLiteral("wrong"), card));
+    if (detail.icon == QStringLiteral("correct"))
+        row->addWidget(iconLabel(IconName::CheckCircle, darkGreen, detail.icon, card));
+    else if (detail.icon == QStringLiteral("wrong"))
+        row->addWidget(iconLabel(IconName::Cancel, darkRed, detail.icon, card));
     else
-        row->addWidget(iconLabel(IconName::Info, blueGrey, QStringLiteral("info"), card));
-    row->addWidget(cardText(line, QStringLiteral("plainLine"), card), 1);
+        row->addWidget(iconLabel(IconName::Info, blueGrey, detail.icon, card));
+    row->addWidget(cardText(detail.status, QStringLiteral("plainLine"), card), 1);
     return card;
 }
 
-void addChoiceForm(const ordered_json& entry, QVBoxLayout* layout, QWidget* card)
+QLabel* toned(QLabel* label, const QString& tone, const QString& weight)
 {
-    const QStringList selected = upperTexts(entry, "selected");
-    const QStringList correctOrder = upperTexts(entry, "correct");
-    const auto choices = entry.find("choices");
-    if (choices != entry.end() && choices->is_array()) {
-        for (const ordered_json& choice : *choices) {
-            const QString label = choice.is_object() ? textOf(choice, "label") : QString();
-            const QString text = choice.is_object() ? textOf(choice, "text") : QString();
-            auto* line = cardText(label + QStringLiteral(". ") + text, QStringLiteral("choiceLine"), card);
-            const QString key = label.toUpper();
-            if (correctOrder.contains(key))
-                toned(line, "correct", "bold");
-            else if (selected.contains(key))
-                toned(line, "wrong", "bold");
-            else
-                toned(line, "plain", "normal");
-            layout->addWidget(line);
-        }
-    }
-    QStringList expected;
-    for (const QString& label : correctOrder) {
-        if (!expected.contains(label))
-            expected << label;
-    }
-    layout->addWidget(toned(cardText(QStringLiteral("Answer: ") + expected.join(QStringLiteral(", ")),
-                                QStringLiteral("answerLine"), card),
-        "correct", "heavy"));
+    label->setProperty("tone", tone);
+    label->setProperty("weight", weight);
+    return label;
 }
 
-void addMappingForm(const ordered_json& entry, bool correct, QVBoxLayout* layout, QWidget* card)
+void addChoiceForm(const ResultDetail& detail, QVBoxLayout* layout, QWidget* card)
 {
-    const char* tone = correct ? "correct" : "wrong";
-    layout->addWidget(toned(
-        cardText(QStringLiteral("Your mapping:"), QStringLiteral("yourMappingLabel"), card), tone, "bold"));
+    for (const ResultDetail::ChoiceLine& choice : detail.choices)
+        layout->addWidget(
+            toned(cardText(choice.text, QStringLiteral("choiceLine"), card), choice.tone, choice.weight));
+    layout->addWidget(toned(cardText(detail.answer, QStringLiteral("answerLine"), card),
+        QStringLiteral("correct"), QStringLiteral("heavy")));
+}
+
+void addMappingForm(const ResultDetail& detail, QVBoxLayout* layout, QWidget* card)
+{
     layout->addWidget(
-        toned(cardText(mappingText(entry, "selectedMap"), QStringLiteral("selectedMapLine"), card), tone,
-            "normal"));
-    layout->addWidget(
-        toned(cardText(QStringLiteral("Answer:"), QStringLiteral("answerLabel"), card), "correct", "bold"));
-    layout->addWidget(
-        toned(cardText(mappingText(entry, "correctMap"), QStringLiteral("correctMapLine"), card), "correct",
-            "bold"));
+        toned(cardText(QStringLiteral("Your mapping:"), QStringLiteral("yourMappingLabel"), card),
+            detail.tone, QStringLiteral("bold")));
+    layout->addWidget(toned(cardText(detail.selectedMap, QStringLiteral("selectedMapLine"), card),
+        detail.tone, QStringLiteral("normal")));
+    layout->addWidget(toned(cardText(QStringLiteral("Answer:"), QStringLiteral("answerLabel"), card),
+        QStringLiteral("correct"), QStringLiteral("bold")));
+    layout->addWidget(toned(cardText(detail.correctMap, QStringLiteral("correctMapLine"), card),
+        QStringLiteral("correct"), QStringLiteral("bold")));
 }
 
 QFrame* resultQuestionCard(const QString& line, QWidget* parent)
 {
-    const QByteArray utf8 = line.toUtf8();
-    const std::optional<ordered_json> parsed
-        = json::parse(std::string_view(utf8.constData(), std::size_t(utf8.size())));
-    if (!parsed || !parsed->is_object())
-        return plainLineCard(line, parent);
-    const ordered_json& entry = *parsed;
-    const bool correct = textOf(entry, "status").toLower() == QStringLiteral("correct");
+    const ResultDetail detail = parseResultDetail(line);
+    if (detail.form == QStringLiteral("plain"))
+        return plainLineCard(detail, parent);
 
     auto* card = new QFrame(parent);
     card->setObjectName(QStringLiteral("resultQuestionCard"));
-    card->setProperty("correct", correct);
-    const bool dragDrop = textOf(entry, "type") == QStringLiteral("dragdrop");
-    card->setProperty("form", dragDrop ? QStringLiteral("mapping") : QStringLiteral("choice"));
+    card->setProperty("correct", detail.correct);
+    card->setProperty("form", detail.form);
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(16, 14, 16, 14);
     layout->setSpacing(8);
 
     auto* status = new QHBoxLayout;
     status->setSpacing(8);
-    status->addWidget(correct ? iconLabel(IconName::CheckCircle, darkGreen, QStringLiteral("correct"), card)
-                              : iconLabel(IconName::Cancel, darkRed, QStringLiteral("wrong"), card));
-    status->addWidget(toned(cardText(QStringLiteral("Question %1 - %2")
-                                         .arg(textOf(entry, "number"),
-                                             correct ? QStringLiteral("Correct") : QStringLiteral("Wrong")),
-                                QStringLiteral("questionStatus"), card),
-                          correct ? "correct" : "wrong", "heavy"),
+    status->addWidget(detail.correct ? iconLabel(IconName::CheckCircle, darkGreen, detail.icon, card)
+                                     : iconLabel(IconName::Cancel, darkRed, detail.icon, card));
+    status->addWidget(toned(cardText(detail.status, QStringLiteral("questionStatus"), card), detail.tone,
+                          QStringLiteral("heavy")),
         1);
     layout->addLayout(status);
-    layout->addWidget(cardText(textOf(entry, "question"), QStringLiteral("questionText"), card));
-    if (dragDrop)
-        addMappingForm(entry, correct, layout, card);
+    layout->addWidget(cardText(detail.question, QStringLiteral("questionText"), card));
+    if (detail.form == QStringLiteral("mapping"))
+        addMappingForm(detail, layout, card);
     else
-        addChoiceForm(entry, layout, card);
+        addChoiceForm(detail, layout, card);
     return card;
 }
 

@@ -1,0 +1,34 @@
+# The sources of quizmoor-core, shared by the main build and the fuzz build
+# (fuzz/), which compiles them again with clang and its sanitizers.
+set(QUIZMOOR_CORE_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/model/Text.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/model/Question.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/model/Choice.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/model/Exam.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/model/JsonValue.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/model/JsonReader.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/model/ImageData.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/model/ExamFile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/model/ResultRecord.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/import/QuestionTextAutoFormatter.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/import/TxtParser.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/import/Importer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/session/QuestionRange.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/session/ExamClock.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/session/Scoring.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/session/ResultDetail.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/dragdrop/DragDropBoxes.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/dragdrop/DragDropGeometry.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/dragdrop/DragDropPlacement.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/session/ExamSession.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/session/ExamLayout.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/session/QuestionContent.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/app/ExamTheme.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/app/theme/ColorUtils.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/app/theme/ViewingConditions.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/app/theme/Cam16.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/app/theme/HctSolver.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/app/theme/Hct.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/app/theme/TonalPalette.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/app/theme/ColorScheme.cpp
+)
