@@ -24,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
@@ -36,6 +37,14 @@ AppShell::AppShell(PlatformRegistry& registry, QWidget* parent)
 {
     setObjectName(QStringLiteral("appShell"));
     setAttribute(Qt::WA_StyledBackground);
+
+    // The same save and import from every page of the shell.
+    auto* save = new QShortcut(QKeySequence::Save, this);
+    save->setObjectName(QStringLiteral("saveShortcut"));
+    connect(save, &QShortcut::activated, this, &AppShell::saveExam);
+    auto* open = new QShortcut(QKeySequence::Open, this);
+    open->setObjectName(QStringLiteral("openShortcut"));
+    connect(open, &QShortcut::activated, this, &AppShell::importExamText);
 
     m_rail = new NavigationRail(
         {

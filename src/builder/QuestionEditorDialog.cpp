@@ -5,6 +5,8 @@
 #include "app/SnackBar.h"
 #include "app/TextField.h"
 #include "app/ThemeController.h"
+#include "dragdrop/DragDropEditorBox.h"
+#include "dragdrop/DragDropMappingEditor.h"
 #include "model/ImageData.h"
 #include "model/Text.h"
 #include "platform/ImagePicker.h"
@@ -361,6 +363,25 @@ QWidget* QuestionEditorDialog::buildDragDropSection(QWidget* parent)
     m_answerImageName->setObjectName(QStringLiteral("answerImageName"));
     layout->addWidget(imageRow(loadAnswer, m_answerImageName, nullptr, section));
     updateAnswerImageRow();
+
+    // The area editor reports the picture and both box lists; the mapping
+    // editor below follows the lists at once and keeps its own mapping.
+    m_mappingEditor = new DragDropMappingEditor(
+        m_dragSources, m_dragTargets, m_dragMapping,
+        [this](const BoxMapping& mapping) { m_dragMapping = mapping; }, section);
+    auto* areaEditor = new DragDropEditorBox(
+        m_dragImagePath, m_dragImageData, m_dragSources, m_dragTargets, m_imagePicker,
+        [this](
+            const QString& path, const QString& data, const QList<Box>& sources, const QList<Box>& targets) {
+            m_dragImagePath = path;
+            m_dragImageData = data;
+            m_dragSources = sources;
+            m_dragTargets = targets;
+            m_mappingEditor->setBoxes(m_dragSources, m_dragTargets);
+        },
+        m_dragDropHost);
+    hostLayout->addWidget(areaEditor);
+    layout->addWidget(m_mappingEditor);
     return section;
 }
 

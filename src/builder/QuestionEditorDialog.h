@@ -16,6 +16,7 @@ class QVBoxLayout;
 
 namespace quizmoor {
 
+class DragDropMappingEditor;
 class ImagePicker;
 class SnackBar;
 class TextField;
@@ -100,6 +101,7 @@ private:
     QPushButton* m_falseSegment = nullptr;
     QWidget* m_dragSection = nullptr;
     QWidget* m_dragDropHost = nullptr;
+    DragDropMappingEditor* m_mappingEditor = nullptr;
     QLabel* m_answerImageName = nullptr;
     QWidget* m_buttonBar = nullptr;
     SnackBar* m_snackBar = nullptr;

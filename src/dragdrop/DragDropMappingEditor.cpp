@@ -103,6 +103,7 @@ void DragDropMappingEditor::rebuild()
         MappingSourceEntry* entry = makeSourceEntry(label);
         m_sourceEntries << entry;
         m_sourceColumn->addWidget(entry);
+        entry->show(); // a layout would show it only from the event loop
     }
     m_sourceColumn->addStretch(1);
     for (const QString& label : std::as_const(m_targets)) {
@@ -121,6 +122,7 @@ void DragDropMappingEditor::rebuild()
         connect(entry, &DropTarget::cancelRequested, this, &DragDropMappingEditor::cancelHold);
         m_targetEntries << entry;
         m_targetColumn->addWidget(entry);
+        entry->show();
     }
     m_targetColumn->addStretch(1);
     // Keyboard order: sources, then targets.

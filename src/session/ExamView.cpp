@@ -49,7 +49,9 @@ ExamView::ExamView(ExamSession& session, QWidget* parent)
 {
     setObjectName(QStringLiteral("examView"));
     setFocusPolicy(Qt::StrongFocus);
-    m_layout = ExamLayout::forSpace(size(), screenSize(this));
+    // The page gives the view its whole size: lay out for that at once
+    // rather than for a default size first.
+    m_layout = ExamLayout::forSpace(parent ? parent->size() : size(), screenSize(this));
     buildCanvas();
 }
 

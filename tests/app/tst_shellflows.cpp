@@ -1,12 +1,25 @@
 #include "app/AppShell.h"
 #include "app/SnackBar.h"
+#include "builder/QuestionEditorDialog.h"
+#include "dragdrop/DragDropEditorBox.h"
+#include "dragdrop/DragDropEditorPainter.h"
+#include "dragdrop/DragDropExamQuestion.h"
+#include "dragdrop/DragDropMappingEditor.h"
+#include "dragdrop/DropTarget.h"
+#include "dragdrop/MappingSourceEntry.h"
+#include "dragdrop/MappingTargetEntry.h"
+#include "dragdrop/SourceMoveBox.h"
 #include "model/ExamFile.h"
 #include "model/ResultRecord.h"
 #include "platform/PlatformRegistry.h"
+#include "support/DragDropFixture.h"
 #include "support/TestRegistry.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -14,6 +27,25 @@
 
 using namespace quizmoor;
 using namespace quizmoor::test;
+
+namespace {
+
+// A real mouse drag from one widget's point to another widget's point.
+void dragBetween(QWidget* from, QPoint start, QWidget* onto, QPoint at)
+{
+    QTest::mousePress(from, Qt::LeftButton, {}, start);
+    QTest::mouseMove(from, start + QPoint(12, 6));
+    const QPoint end = from->mapFromGlobal(onto->mapToGlobal(at));
+    QTest::mouseMove(from, end);
+    QTest::mouseRelease(from, Qt::LeftButton, {}, end);
+}
+
+void dragOnto(QWidget* from, QWidget* onto)
+{
+    dragBetween(from, from->rect().center(), onto, onto->rect().center());
+}
+
+} // namespace
 
 // The shell's save, results-store and import flows against fake services.
 class TstShellFlows : public QObject {
@@ -190,6 +222,93 @@ private slots:
         QCOMPARE(stored->first().timestamp, first.timestamp);
         QCOMPARE(stored->at(1).username, QStringLiteral("earlier"));
         QVERIFY(m_shell->findChild<QWidget*>(QStringLiteral("resultRow0")));
+    }
+
+    // An author builds a drag-and-drop question on a drawn picture, saves the
+    // exam with Ctrl+S, opens the saved bytes with Ctrl+O and takes it.
+    void buildSaveImportAndTakeADragDropExam()
+    {
+        start();
+        m_shell->exam().title = QStringLiteral("Ports");
+        click("addQuestionButton");
+        auto* dialog = m_shell->findChild<QuestionEditorDialog*>();
+        QVERIFY(dialog);
+        dialog->resize(1000, 2400); // tall enough to show every editor without scrolling
+        auto* type = dialog->findChild<QComboBox*>(QStringLiteral("typeCombo"));
+        while (type->currentData().toString() != QStringLiteral("dragdrop")
+            && type->currentIndex() < type->count() - 1)
+            QTest::keyClick(type, Qt::Key_Down);
+        QCOMPARE(type->currentData().toString(), QStringLiteral("dragdrop"));
+        QTest::keyClicks(dialog->findChild<QPlainTextEdit*>(QStringLiteral("questionTextEdit")),
+            QStringLiteral("Match the ports"));
+
+        QBuffer picture;
+        picture.open(QIODevice::WriteOnly);
+        dragDropPicture().save(&picture, "PNG");
+        m_fakes.imagePicker->answers.enqueue(
+            PickedImage { QStringLiteral("/pictures/ports.png"), picture.data() });
+        auto* area = dialog->findChild<DragDropEditorBox*>();
+        QTest::mouseClick(
+            area->findChild<QWidget*>(QStringLiteral("loadDragDropImageButton")), Qt::LeftButton);
+        QTRY_VERIFY(area->hasPicture());
+        const double s = area->displayScale();
+        auto draw = [&](const QRect& box) {
+            const QPoint from = (QPointF(box.topLeft()) * s).toPoint() + QPoint(1, 1);
+            const QPoint to = (QPointF(box.bottomRight()) * s).toPoint();
+            QTest::mousePress(area->drawingArea(), Qt::LeftButton, {}, from);
+            QTest::mouseMove(area->drawingArea(), (from + to) / 2);
+            QTest::mouseMove(area->drawingArea(), to);
+            QTest::mouseRelease(area->drawingArea(), Qt::LeftButton, {}, to);
+        };
+        for (int y : { 60, 170, 280 })
+            draw(QRect(40, y, 160, 50));
+        QTest::mouseClick(area->findChild<QWidget*>(QStringLiteral("markTargetButton")), Qt::LeftButton);
+        for (int y : { 50, 160, 270 })
+            draw(QRect(500, y, 240, 70));
+        QCOMPARE(area->sources().size(), 3);
+        QCOMPARE(area->targets().size(), 3);
+
+        auto* mapping = dialog->findChild<DragDropMappingEditor*>();
+        // The lists follow the area editor at once; their layout settles in the event loop.
+        QTRY_VERIFY(mapping->sourceEntry(QStringLiteral("S3"))->isVisible()
+            && mapping->sourceEntry(QStringLiteral("S1"))->pos()
+                != mapping->sourceEntry(QStringLiteral("S3"))->pos());
+        for (const char* n : { "1", "2", "3" }) {
+            dragOnto(mapping->sourceEntry(QStringLiteral("S") + QLatin1String(n)),
+                mapping->targetEntry(QStringLiteral("T") + QLatin1String(n)));
+        }
+        QCOMPARE(mapping->mapping().size(), 3);
+        QTest::mouseClick(dialog->findChild<QWidget*>(QStringLiteral("saveQuestionButton")), Qt::LeftButton);
+        QCOMPARE(m_shell->exam().questions.size(), 1);
+
+        m_shell->setPageIndex(AppShell::ResultsPage); // Ctrl+S works from any page
+        m_shell->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_shell.get()));
+        QTest::keyClick(m_shell.get(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(m_fakes.fileSaver->requests.size(), 1);
+        const QByteArray saved = m_fakes.fileSaver->requests.first().bytes;
+
+        m_shell->exam() = Exam();
+        m_fakes.fileOpenDialog->answers
+            << OpenedFile { QStringLiteral("Ports.exam"), QStringLiteral("/x/Ports.exam"), saved, QString() };
+        QTest::keyClick(m_shell.get(), Qt::Key_O, Qt::ControlModifier);
+        QTRY_COMPARE(m_shell->exam().questions.size(), 1);
+        QCOMPARE(m_shell->exam().title, QStringLiteral("Ports"));
+
+        m_shell->setPageIndex(AppShell::TakeExamPage);
+        auto* name = m_shell->findChild<QLineEdit*>(QStringLiteral("candidateNameEdit"));
+        QTest::keyClicks(name, QStringLiteral("Ann"));
+        QTest::keyClick(name, Qt::Key_Return);
+        auto canvas = [this] { return m_shell->findChild<DragDropExamQuestion*>(); };
+        QTRY_VERIFY(canvas() && canvas()->usesPictureCanvas());
+        for (const char* n : { "1", "2", "3" }) {
+            dragOnto(canvas()->sourceBox(QStringLiteral("S") + QLatin1String(n)),
+                canvas()->dropTarget(QStringLiteral("T") + QLatin1String(n)));
+        }
+        QTest::keyClick(m_shell->findChild<QWidget*>(QStringLiteral("examView")), Qt::Key_Right);
+        QCOMPARE(m_shell->results().size(), 1);
+        QCOMPARE(m_shell->results().first().score, 1);
+        QVERIFY(m_shell->results().first().passed);
     }
 
     void importFlowMessagesAndMerges_data()
