@@ -134,7 +134,7 @@ QString ThemeController::styleSheetFor(const ExamTheme& theme, const ColorScheme
                             " selection-background-color: %2; selection-color: %3; outline: none; }\n")
                  .arg(css(s.surfaceContainer), css(s.secondaryContainer), css(s.onSecondaryContainer));
     sheet += QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 20px;"
-                            " padding: 10px 22px; font-size: 14px; font-weight: 600; }\n")
+                            " padding: 10px 22px; min-height: 20px; font-size: 14px; font-weight: 600; }\n")
                  .arg(css(s.primary), css(s.onPrimary));
     sheet += QStringLiteral("QPushButton:hover { background: %1; }\n").arg(css(s.primaryPalette.tone(35)));
     sheet += QStringLiteral("QPushButton:pressed { background: %1; }\n").arg(css(s.primaryPalette.tone(30)));

@@ -27,10 +27,11 @@ namespace {
 const QString helpText
     = QStringLiteral("Load an image, then drag on the image to draw source and target rectangles.");
 
-QString fileNameOf(const QString& path)
+QString fileNameOf(const QString& path, const QString& data)
 {
+    // A picture that came embedded in an exam file has no path here.
     if (path.isEmpty())
-        return QStringLiteral("No image selected");
+        return text::trimmed(data).isEmpty() ? QStringLiteral("No image selected") : QStringLiteral("Embedded picture");
     return path.mid(path.lastIndexOf(u'/') + 1);
 }
 
@@ -243,7 +244,7 @@ void DragDropEditorBox::notify()
 void DragDropEditorBox::redraw()
 {
     m_fileName->setText(m_fileName->fontMetrics().elidedText(
-        fileNameOf(m_imagePath), Qt::ElideMiddle, qMax(80, m_fileName->width())));
+        fileNameOf(m_imagePath, m_imageData), Qt::ElideMiddle, qMax(80, m_fileName->width())));
     m_fileName->setToolTip(m_imagePath);
     m_help->setVisible(m_picture.isNull());
     m_areaHost->setVisible(!m_picture.isNull());
@@ -266,7 +267,7 @@ void DragDropEditorBox::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     relayout();
     m_fileName->setText(m_fileName->fontMetrics().elidedText(
-        fileNameOf(m_imagePath), Qt::ElideMiddle, qMax(80, m_fileName->width())));
+        fileNameOf(m_imagePath, m_imageData), Qt::ElideMiddle, qMax(80, m_fileName->width())));
 }
 
 } // namespace quizmoor
