@@ -61,10 +61,51 @@ bool looksLikePicture(const QByteArray& bytes)
     return !pictureFormat(bytes).isEmpty();
 }
 
+namespace {
+
+// The number of scans (SOS segments) of JPEG bytes, counting stops past
+// limit. Walks the segments as the decoder does: bytes between segments are
+// skipped, and a scan's coded data runs to the first marker that is neither a
+// stuffed 0xFF nor a restart.
+int jpegScanCount(const QByteArray& bytes, int limit)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    const auto isRestart = [](unsigned char m) { return m >= 0xD0 && m <= 0xD7; };
+    int scans = 0;
+    qsizetype i = 2; // past the start-of-image marker
+    while (i + 1 < n && scans <= limit) {
+        const unsigned char marker = p[i + 1];
+        if (p[i] != 0xFF || marker == 0xFF) {
+            ++i;
+            continue;
+        }
+        if (marker == 0xD9) // end of image
+            break;
+        if (marker == 0x01 || marker == 0x00 || isRestart(marker)) {
+            i += 2;
+            continue;
+        }
+        if (i + 3 >= n)
+            break;
+        i += 2 + ((qsizetype(p[i + 2]) << 8) | p[i + 3]);
+        if (marker != 0xDA)
+            continue;
+        ++scans;
+        while (i + 1 < n && !(p[i] == 0xFF && p[i + 1] != 0x00 && !isRestart(p[i + 1])))
+            ++i;
+    }
+    return scans;
+}
+
+} // namespace
+
 QImage decodePicture(const QByteArray& bytes, qint64 maxPixels)
 {
     const QByteArray format = pictureFormat(bytes);
     if (format.isEmpty())
+        return QImage();
+    if (format == "jpeg" && jpegScanCount(bytes, maxJpegScans) > maxJpegScans)
         return QImage();
     QBuffer buffer;
     buffer.setData(bytes);

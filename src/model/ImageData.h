@@ -28,13 +28,19 @@ bool looksLikePicture(const QByteArray& bytes);
 // still passes.
 constexpr qint64 maxPicturePixels = 24'000'000;
 
+// The most scans a JPEG may have. A progressive decoder passes over the whole
+// picture once per scan, so a small file of thousands of empty scans takes
+// minutes; encoders write ten or so.
+constexpr int maxJpegScans = 64;
+
 // The format name ("bmp", "gif", "jpeg", "png") of the bytes judged by their
 // content, or empty for anything else.
 QByteArray pictureFormat(const QByteArray& bytes);
 
 // The picture the bytes hold, decoded only by the handler of its own format
-// and only when its declared size is within maxPixels; a null image
-// otherwise. Safe to call from any thread.
+// and only when its declared size is within maxPixels and, for a JPEG, its
+// scans number no more than maxJpegScans; a null image otherwise. Safe to
+// call from any thread.
 QImage decodePicture(const QByteArray& bytes, qint64 maxPixels = maxPicturePixels);
 
 // The base64 text of the picture at path; empty when there is no readable

@@ -4,6 +4,7 @@
 #include "session/QuestionContent.h"
 
 #include <QBuffer>
+#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -33,6 +34,27 @@ QByteArray png(QSize size)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return buffer.data();
+}
+
+// A progressive JPEG of exactly scans scans: its last scan repeated. Each
+// repeat costs the decoder a pass over the whole picture.
+QByteArray jpegWithScans(int scans)
+{
+    QImage image(QSize(16, 16), QImage::Format_Grayscale8);
+    image.fill(128);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    writer.write(image);
+    const QByteArray bytes = buffer.data();
+    const QByteArray sos("\xFF\xDA", 2);
+    const qsizetype lastScan = bytes.lastIndexOf(sos);
+    const QByteArray repeated = bytes.sliced(lastScan, bytes.size() - 2 - lastScan);
+    QByteArray out = bytes.first(bytes.size() - 2);
+    for (qsizetype n = bytes.count(sos); n < scans; ++n)
+        out += repeated;
+    return out + QByteArray("\xFF\xD9", 2);
 }
 
 const QDateTime startTime(QDate(2026, 3, 1), QTime(10, 0, 0));
@@ -184,6 +206,10 @@ private slots:
         // Content that names one format is never handed to another handler.
         QTest::newRow("jpeg signature, png body")
             << (QByteArray("\xFF\xD8\xFF", 3) + png(QSize(10, 10))) << QSize();
+        QTest::newRow("progressive jpeg, most scans") << jpegWithScans(images::maxJpegScans) << QSize(16, 16);
+        // Thousands of empty scans in a megabyte took a minute to decode.
+        QTest::newRow("progressive jpeg, one scan too many")
+            << jpegWithScans(images::maxJpegScans + 1) << QSize();
     }
     void decodesOnlyAcceptedPicturesOfSaneSize()
     {
