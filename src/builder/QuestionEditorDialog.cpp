@@ -568,45 +568,43 @@ void QuestionEditorDialog::addChoice()
         ->setFocus();
 }
 
-void QuestionEditorDialog::pickQuestionImage()
+void QuestionEditorDialog::pickPicture(std::function<void(QuestionEditorDialog&, const PickedImage&)> apply)
 {
     if (!m_imagePicker)
         return;
     QPointer<QuestionEditorDialog> self(this);
-    m_imagePicker->pickImage([self](std::optional<PickedImage> picked) {
-        if (!self || !picked)
-            return;
-        self->m_qImagePath = picked->path;
-        self->m_qImageData = images::imagePathToBase64(picked->path);
-        self->updateQuestionImageRow();
+    m_imagePicker->pickImage([self, apply = std::move(apply)](std::optional<PickedImage> picked) {
+        if (self && picked)
+            apply(*self, *picked);
+    });
+}
+
+void QuestionEditorDialog::pickQuestionImage()
+{
+    pickPicture([](QuestionEditorDialog& dialog, const PickedImage& picked) {
+        dialog.m_qImagePath = picked.path;
+        dialog.m_qImageData = images::imagePathToBase64(picked.path);
+        dialog.updateQuestionImageRow();
     });
 }
 
 void QuestionEditorDialog::pickDragAnswerImage()
 {
-    if (!m_imagePicker)
-        return;
-    QPointer<QuestionEditorDialog> self(this);
-    m_imagePicker->pickImage([self](std::optional<PickedImage> picked) {
-        if (!self || !picked)
-            return;
-        self->m_dragAnswerImagePath = picked->path;
-        self->m_dragAnswerImageData = images::imagePathToBase64(picked->path);
-        self->updateAnswerImageRow();
+    pickPicture([](QuestionEditorDialog& dialog, const PickedImage& picked) {
+        dialog.m_dragAnswerImagePath = picked.path;
+        dialog.m_dragAnswerImageData = images::imagePathToBase64(picked.path);
+        dialog.updateAnswerImageRow();
     });
 }
 
 void QuestionEditorDialog::pickChoiceImage(qsizetype index)
 {
-    if (!m_imagePicker)
-        return;
-    QPointer<QuestionEditorDialog> self(this);
-    m_imagePicker->pickImage([self, index](std::optional<PickedImage> picked) {
-        if (!self || !picked || index >= self->m_choices.size())
+    pickPicture([index](QuestionEditorDialog& dialog, const PickedImage& picked) {
+        if (index >= dialog.m_choices.size())
             return;
-        self->m_choices[index].imagePath = picked->path;
-        self->m_choices[index].imageData = QString::fromLatin1(picked->bytes.toBase64());
-        self->updateChoiceImageButton(index);
+        dialog.m_choices[index].imagePath = picked.path;
+        dialog.m_choices[index].imageData = QString::fromLatin1(picked.bytes.toBase64());
+        dialog.updateChoiceImageButton(index);
     });
 }
 

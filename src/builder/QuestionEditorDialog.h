@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 #include <optional>
 
 class QCheckBox;
@@ -18,6 +20,7 @@ namespace quizmoor {
 
 class DragDropMappingEditor;
 class ImagePicker;
+struct PickedImage;
 class SnackBar;
 class TextField;
 
@@ -63,6 +66,8 @@ private:
 
     void save();
     void addChoice();
+    // Runs apply on the picked picture while the dialog still exists.
+    void pickPicture(std::function<void(QuestionEditorDialog&, const PickedImage&)> apply);
     void pickQuestionImage();
     void pickChoiceImage(qsizetype index);
     void pickDragAnswerImage();

@@ -13,10 +13,12 @@
 #include <QFile>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quizmoor {
@@ -41,10 +43,25 @@ QImage lookUpPicture(const dragdrop::PictureLookup& lookup)
     return picture;
 }
 
-QImage readyCutPicture(const Box& box)
+// Every picture the canvas shows, decoded together on a worker thread.
+struct CanvasPictures {
+    QImage picture;
+    QHash<QString, QImage> readyCuts; // by source label, the first source of a label
+};
+
+CanvasPictures decodeCanvasPictures(const dragdrop::PictureLookup& lookup, const QList<Box>& sources)
 {
-    const std::optional<QByteArray> bytes = dragdrop::readyCutPictureBytes(box);
-    return bytes ? images::decodePicture(*bytes) : QImage();
+    CanvasPictures result;
+    if (!lookup.filePath.isEmpty() || !lookup.candidates.isEmpty())
+        result.picture = lookUpPicture(lookup);
+    for (const Box& source : sources) {
+        const QString label = dragdrop::label(source);
+        if (result.readyCuts.contains(label))
+            continue;
+        const std::optional<QByteArray> bytes = dragdrop::readyCutPictureBytes(source);
+        result.readyCuts.insert(label, bytes ? images::decodePicture(*bytes) : QImage());
+    }
+    return result;
 }
 
 QRect toPixels(const QRectF& design, qreal scale)
@@ -91,21 +108,25 @@ DragDropExamQuestion::DragDropExamQuestion(const Question& question, const BoxMa
 
 void DragDropExamQuestion::loadPicture()
 {
-    const dragdrop::PictureLookup lookup = dragdrop::examPictureLookup(m_question);
-    if (lookup.filePath.isEmpty() && lookup.candidates.isEmpty())
-        return;
-    // Decoded once per canvas, off the UI thread; every cut-out is painted
-    // from this one picture.
+    // Decoded once per canvas, off the UI thread: the question's picture,
+    // from which every cut-out is painted, and the ready-cut pictures.
     m_loading = true;
-    auto* watcher = new QFutureWatcher<QImage>(this);
-    connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher] {
-        m_picture = watcher->result();
+    auto* watcher = new QFutureWatcher<CanvasPictures>(this);
+    connect(watcher, &QFutureWatcher<CanvasPictures>::finished, this, [this, watcher] {
+        CanvasPictures pictures = watcher->result();
         watcher->deleteLater();
         m_loading = false;
-        if (!m_picture.isNull())
+        m_picture = pictures.picture;
+        m_readyCuts = std::move(pictures.readyCuts);
+        const bool anyReadyCut = std::any_of(
+            m_readyCuts.cbegin(), m_readyCuts.cend(), [](const QImage& i) { return !i.isNull(); });
+        if (!m_picture.isNull() || anyReadyCut)
             rebuild();
     });
-    watcher->setFuture(QtConcurrent::run([lookup] { return lookUpPicture(lookup); }));
+    watcher->setFuture(
+        QtConcurrent::run([lookup = dragdrop::examPictureLookup(m_question), sources = m_sources] {
+            return decodeCanvasPictures(lookup, sources);
+        }));
 }
 
 void DragDropExamQuestion::resizeEvent(QResizeEvent* event)
@@ -182,7 +203,7 @@ SourceMoveBox* DragDropExamQuestion::makeSourceBox(const Box& box, const std::op
     look.fixedWidth = fixedWidth;
     look.fixedHeight = fixedHeight;
     look.scale = m_scale;
-    return new SourceMoveBox(box, m_picture, readyCutPicture(box), dragdrop::coords(box),
+    return new SourceMoveBox(box, m_picture, m_readyCuts.value(dragdrop::label(box)), dragdrop::coords(box),
         dragdrop::fallbackText(box), tag, look, parent);
 }
 

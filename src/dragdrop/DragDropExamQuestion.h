@@ -4,6 +4,7 @@
 #include "dragdrop/DragTracker.h"
 #include "model/Question.h"
 
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QPointer>
@@ -85,6 +86,7 @@ private:
     qreal m_scale;
     bool m_placeholder = false;
     QImage m_picture;
+    QHash<QString, QImage> m_readyCuts; // by source label
     bool m_loading = false;
     bool m_pictureCanvas = false;
     bool m_compact = false;
