@@ -4,8 +4,8 @@
 //
 //   bench_builder [questions]      (default 10000)
 
-#include "builder/BuilderView.h"
-#include "model/Exam.h"
+#include "core/model/Exam.h"
+#include "gui/builder/BuilderView.h"
 
 #include "BenchTiming.h"
 

@@ -7,8 +7,8 @@
 // Peak memory is measured in fresh child processes of this program, so that
 // memory the allocator kept from earlier steps cannot hide a peak.
 
-#include "model/ExamFile.h"
-#include "model/JsonReader.h"
+#include "core/model/ExamFile.h"
+#include "core/model/JsonReader.h"
 
 #include "BenchTiming.h"
 

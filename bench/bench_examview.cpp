@@ -10,15 +10,15 @@
 //
 //   bench_examview [runs]      (default 15; the best run is reported)
 
-#include "app/PictureView.h"
-#include "model/Exam.h"
-#include "session/ExamSession.h"
-#include "session/ExamView.h"
-#include "session/QuestionPanel.h"
-#include "session/ResultsView.h"
-#include "session/Scoring.h"
-#include "session/TakeExamStartView.h"
-#include "session/TakeExamView.h"
+#include "core/model/Exam.h"
+#include "core/session/ExamSession.h"
+#include "core/session/Scoring.h"
+#include "gui/exam/ExamView.h"
+#include "gui/exam/QuestionPanel.h"
+#include "gui/exam/TakeExamStartView.h"
+#include "gui/exam/TakeExamView.h"
+#include "gui/results/ResultsView.h"
+#include "gui/widgets/PictureView.h"
 
 #include "BenchTiming.h"
 

@@ -11,8 +11,8 @@
 // choice lines, solution-only questions, invalid questions, mixed CRLF and LF
 // line breaks, no-break spaces and trailing white space.
 
-#include "import/QuestionTextAutoFormatter.h"
-#include "import/TxtParser.h"
+#include "core/import/QuestionTextAutoFormatter.h"
+#include "core/import/TxtParser.h"
 
 #include "BenchTiming.h"
 

@@ -1,6 +1,6 @@
 // Any bytes as the image data field of an exam file.
-#include "model/ImageData.h"
-#include "model/Text.h"
+#include "core/model/ImageData.h"
+#include "core/text/Text.h"
 
 #include <cstddef>
 #include <cstdint>

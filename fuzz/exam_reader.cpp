@@ -1,5 +1,5 @@
 // Any bytes as an exam file: the reader must fail cleanly or give an exam.
-#include "import/Importer.h"
+#include "core/import/Importer.h"
 
 #include <cstddef>
 #include <cstdint>

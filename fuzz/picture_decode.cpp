@@ -1,7 +1,7 @@
 // Any bytes as an embedded picture, under the program's own pixel limit: a
 // declared size beyond it must be refused before decoding, and nothing within
 // it may break the run's time and memory bounds.
-#include "model/ImageData.h"
+#include "core/model/ImageData.h"
 
 #include <QGuiApplication>
 

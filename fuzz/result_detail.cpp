@@ -1,5 +1,5 @@
 // Any bytes as one details line of a stored result, read as a card would be.
-#include "session/ResultDetail.h"
+#include "core/session/ResultDetail.h"
 
 #include <cstddef>
 #include <cstdint>

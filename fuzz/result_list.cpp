@@ -1,6 +1,6 @@
 // Any bytes as the stored results list. What reads must write and read back
 // to the same records, or the next start would lose results.
-#include "model/ResultRecord.h"
+#include "core/model/ResultRecord.h"
 
 #include <cstddef>
 #include <cstdint>

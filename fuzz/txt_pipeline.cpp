@@ -1,5 +1,5 @@
 // Any bytes as a question bank: tidied by the formatter, then parsed.
-#include "import/Importer.h"
+#include "core/import/Importer.h"
 
 #include <cstddef>
 #include <cstdint>

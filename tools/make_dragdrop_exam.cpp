@@ -3,7 +3,7 @@
 //
 //   make_dragdrop_exam OUT.exam [--two-panel]
 
-#include "model/ExamFile.h"
+#include "core/model/ExamFile.h"
 #include "support/DragDropFixture.h"
 
 #include <QFile>

@@ -1,10 +1,10 @@
 #include "cli/Cli.h"
 
-#include "import/Importer.h"
-#include "import/QuestionTextAutoFormatter.h"
-#include "import/TxtParser.h"
-#include "model/ExamFile.h"
-#include "model/ImageData.h"
+#include "core/import/Importer.h"
+#include "core/import/QuestionTextAutoFormatter.h"
+#include "core/import/TxtParser.h"
+#include "core/model/ExamFile.h"
+#include "core/model/ImageData.h"
 
 #include <QFile>
 #include <QFileInfo>

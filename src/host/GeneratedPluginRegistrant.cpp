@@ -1,6 +1,6 @@
 #include "host/GeneratedPluginRegistrant.h"
 
-#include "app/RootView.h"
+#include "gui/shell/RootView.h"
 #include "host/FilePreferencesStore.h"
 #include "host/QtFileOpenDialog.h"
 #include "host/QtFileSaver.h"

@@ -1,6 +1,6 @@
 #include "host/MainWindow.h"
 
-#include "app/RootView.h"
+#include "gui/shell/RootView.h"
 #include "host/GeneratedPluginRegistrant.h"
 
 namespace quizmoor {

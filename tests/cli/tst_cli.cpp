@@ -1,5 +1,5 @@
 #include "cli/Cli.h"
-#include "model/ExamFile.h"
+#include "core/model/ExamFile.h"
 
 #include <QBuffer>
 #include <QFile>

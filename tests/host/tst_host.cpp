@@ -1,4 +1,4 @@
-#include "app/RootView.h"
+#include "gui/shell/RootView.h"
 #include "host/AppDelegate.h"
 #include "host/FilePreferencesStore.h"
 #include "host/MainWindow.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/Exam.h"
+#include "core/model/Exam.h"
 
 #include <QImage>
 

@@ -1,0 +1,43 @@
+#pragma once
+
+// The candidate's placements on the exam canvas (and the author's on the
+// mapping editor): a working copy of a mapping from source label to target
+// label with the drop and removal rules. Labels compare exactly.
+
+#include "core/model/Question.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace quizmoor::dragdrop {
+
+class Placement {
+public:
+    Placement() = default;
+    explicit Placement(const BoxMapping& given);
+
+    // The working mapping, in the order reported to the exam.
+    const BoxMapping& mapping() const { return m_mapping; }
+    std::optional<QString> targetOf(const QString& source) const;
+    QStringList sourcesOn(const QString& target) const;
+
+    // Puts the source on the target: its old entries go and the new entry
+    // comes last, also when it already sat there. A target takes any number.
+    void drop(const QString& source, const QString& target);
+    // Takes the source off its target; false when it had none.
+    bool remove(const QString& source);
+
+    // The canvas rebuilt with a given mapping: one that differs, entry by
+    // entry, from the previous given one replaces the working mapping (a
+    // reset from outside); an unchanged one keeps it. Our own report passed
+    // back equals the working mapping, so it loses nothing. True when replaced.
+    bool setGiven(const BoxMapping& given);
+
+private:
+    BoxMapping m_given;
+    BoxMapping m_mapping;
+};
+
+} // namespace quizmoor::dragdrop

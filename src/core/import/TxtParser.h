@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/model/Question.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace quizmoor {
+
+// What the parser made of one question block, for authors checking a bank.
+struct TxtBlockReport {
+    int number = 0; // 1-based, in order of the blocks found
+    int line = 0; // 1-based line of the text where the block starts
+    QString message; // empty when the question is accepted
+};
+
+// Reads a tidy "Q:" question bank line by line.
+class TxtParser {
+public:
+    // The valid questions, numbered. Nothing, with a reason in error, when
+    // the pattern engine refused a match on this input.
+    static std::optional<QList<Question>> parseTxt(const QString& text, QString* error = nullptr);
+    // One report per question block, accepted or not, in order. When the
+    // pattern engine gives up, reading stops and a last report for the block
+    // being read says so.
+    static QList<TxtBlockReport> check(const QString& text);
+};
+
+} // namespace quizmoor

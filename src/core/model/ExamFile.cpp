@@ -1,0 +1,74 @@
+#include "core/model/ExamFile.h"
+
+#include "core/model/JsonReader.h"
+#include "core/text/Text.h"
+
+#include <QRegularExpression>
+
+namespace quizmoor {
+
+QByteArray ExamFile::serialize(const Exam& exam)
+{
+    // Lone surrogates cannot be written as UTF-8; they become U+FFFD.
+    const std::string text = exam.toJson().dump(2, ' ', false, ordered_json::error_handler_t::replace);
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+QString ExamFile::fileNameForTitle(const QString& title)
+{
+    QString name = text::trimmed(title);
+    for (QChar& c : name) {
+        const char16_t u = c.unicode();
+        const bool allowed = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9')
+            || u == u'_' || u == u'.' || u == u'-';
+        if (!allowed)
+            c = u'_';
+    }
+    const QLatin1String ending(".exam");
+    if (name.endsWith(ending, Qt::CaseInsensitive))
+        name.chop(ending.size());
+    if (!name.endsWith(ending, Qt::CaseInsensitive))
+        name += ending;
+    return name;
+}
+
+namespace {
+
+// The document is taken when it may be emptied while read, which releases
+// each question's JSON as soon as its record exists.
+template <typename Document> std::optional<Exam> examFrom(Document&& document, QString* error)
+{
+    if (!document.is_object()) {
+        if (error)
+            *error = QStringLiteral("the exam file must hold a JSON object");
+        return std::nullopt;
+    }
+    try {
+        return Exam::fromJson(std::forward<Document>(document));
+    } catch (const JsonShapeError& e) {
+        if (error)
+            *error = e.message();
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<Exam> ExamFile::read(const QByteArray& bytes, QString* error)
+{
+    QString parseError;
+    std::optional<ordered_json> document = json::parseFileBytes(bytes, &parseError);
+    if (!document) {
+        if (error)
+            *error = parseError;
+        return std::nullopt;
+    }
+    return examFrom(std::move(*document), error);
+}
+
+std::optional<Exam> ExamFile::readJson(const ordered_json& document, QString* error)
+{
+    return examFrom(document, error);
+}
+
+} // namespace quizmoor

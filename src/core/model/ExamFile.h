@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/model/Exam.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace quizmoor {
+
+// Reading and writing .exam files: one UTF-8 JSON object, indented by two
+// spaces, with every image embedded as base64 text.
+class ExamFile {
+public:
+    static constexpr const char* mimeType = "application/json";
+
+    // The exam's JSON, indented by two spaces per level, without a final
+    // line break. Empty image data is filled from image paths as it is written.
+    static QByteArray serialize(const Exam& exam);
+
+    // The file name for a title: every character but ASCII letters, digits,
+    // "_", "." and "-" becomes "_" (per UTF-16 code unit), ending in ".exam".
+    static QString fileNameForTitle(const QString& title);
+
+    // Reads an exam from the bytes of a file (malformed UTF-8 is replaced).
+    // Nothing, with a readable reason in error, when the bytes are not JSON,
+    // not an object, or a value has the wrong shape.
+    static std::optional<Exam> read(const QByteArray& bytes, QString* error = nullptr);
+    static std::optional<Exam> readJson(const ordered_json& document, QString* error = nullptr);
+};
+
+} // namespace quizmoor

@@ -1,0 +1,161 @@
+#include "core/model/ImageData.h"
+
+#include "core/model/Exam.h"
+#include "core/text/Text.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+namespace quizmoor::images {
+
+QString cleanBase64ImageData(const QString& data)
+{
+    QString s = text::trimmed(data);
+    if (s.isEmpty())
+        return s;
+    if (s.startsWith(QLatin1String("data:image"), Qt::CaseInsensitive)) {
+        const qsizetype comma = s.indexOf(u',');
+        if (comma >= 0)
+            s = s.mid(comma + 1);
+    }
+    // Equivalent to replacing every run of white space by nothing.
+    s.removeIf([](QChar c) { return text::isSpace(c); });
+    return s;
+}
+
+std::optional<QByteArray> imageBytesFromBase64(const QString& data)
+{
+    const QString clean = cleanBase64ImageData(data);
+    if (clean.isEmpty() || clean.size() % 4 != 0)
+        return std::nullopt;
+    // Strict decoding: anything outside the standard alphabet or with wrong
+    // padding gives no image rather than garbage.
+    for (QChar c : clean) {
+        if (c.unicode() > 0x7F)
+            return std::nullopt;
+    }
+    auto decoded = QByteArray::fromBase64Encoding(
+        clean.toLatin1(), QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    return std::move(decoded.decoded);
+}
+
+QByteArray pictureFormat(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\x89PNG\r\n\x1a\n"))
+        return QByteArrayLiteral("png");
+    if (bytes.startsWith("\xFF\xD8\xFF"))
+        return QByteArrayLiteral("jpeg");
+    if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"))
+        return QByteArrayLiteral("gif");
+    if (bytes.startsWith("BM") && bytes.size() >= 26)
+        return QByteArrayLiteral("bmp");
+    return QByteArray();
+}
+
+bool looksLikePicture(const QByteArray& bytes)
+{
+    return !pictureFormat(bytes).isEmpty();
+}
+
+namespace {
+
+// The number of scans (SOS segments) of JPEG bytes, counting stops past
+// limit. Walks the segments as the decoder does: bytes between segments are
+// skipped, and a scan's coded data runs to the first marker that is neither a
+// stuffed 0xFF nor a restart.
+int jpegScanCount(const QByteArray& bytes, int limit)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    const auto isRestart = [](unsigned char m) { return m >= 0xD0 && m <= 0xD7; };
+    int scans = 0;
+    qsizetype i = 2; // past the start-of-image marker
+    while (i + 1 < n && scans <= limit) {
+        const unsigned char marker = p[i + 1];
+        if (p[i] != 0xFF || marker == 0xFF) {
+            ++i;
+            continue;
+        }
+        if (marker == 0xD9) // end of image
+            break;
+        if (marker == 0x01 || marker == 0x00 || isRestart(marker)) {
+            i += 2;
+            continue;
+        }
+        if (i + 3 >= n)
+            break;
+        i += 2 + ((qsizetype(p[i + 2]) << 8) | p[i + 3]);
+        if (marker != 0xDA)
+            continue;
+        ++scans;
+        while (i + 1 < n && !(p[i] == 0xFF && p[i + 1] != 0x00 && !isRestart(p[i + 1])))
+            ++i;
+    }
+    return scans;
+}
+
+} // namespace
+
+QImage decodePicture(const QByteArray& bytes, qint64 maxPixels)
+{
+    const QByteArray format = pictureFormat(bytes);
+    if (format.isEmpty())
+        return QImage();
+    if (format == "jpeg" && jpegScanCount(bytes, maxJpegScans) > maxJpegScans)
+        return QImage();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return QImage();
+    // Only the handler of the format the content names: no other installed
+    // plug-in ever sees bytes from an exam file.
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
+    reader.setDecideFormatFromContent(false);
+    const QSize declared = reader.size();
+    if (!declared.isValid() || declared.isEmpty() || qint64(declared.width()) * declared.height() > maxPixels)
+        return QImage();
+    QImage image;
+    if (!reader.read(&image) || qint64(image.width()) * image.height() > maxPixels)
+        return QImage();
+    return image;
+}
+
+QString imagePathToBase64(const QString& path)
+{
+    if (text::trimmed(path).isEmpty())
+        return QString();
+    QFile file(path);
+    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError || !looksLikePicture(bytes))
+        return QString();
+    return QString::fromLatin1(bytes.toBase64());
+}
+
+namespace {
+
+void fillFromPath(QString& data, const QString& path)
+{
+    if (text::trimmed(data).isEmpty() && !text::trimmed(path).isEmpty())
+        data = imagePathToBase64(path);
+}
+
+} // namespace
+
+void embedImagesIntoExam(Exam& exam)
+{
+    for (Question& question : exam.questions) {
+        fillFromPath(question.imageData, question.imagePath);
+        fillFromPath(question.answerImageData, question.answerImagePath);
+        for (Choice& choice : question.choices)
+            fillFromPath(choice.imageData, choice.imagePath);
+    }
+}
+
+} // namespace quizmoor::images

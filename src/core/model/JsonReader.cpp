@@ -1,0 +1,590 @@
+#include "core/model/JsonReader.h"
+
+#include <QString>
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace quizmoor::json {
+
+namespace {
+
+// Builds the document from parser events. An index of the keys of each open
+// object makes every insertion constant time; ordered_json's own lookup is
+// linear, which makes an object of many keys quadratic to build.
+class DocumentBuilder : public nlohmann::json_sax<ordered_json> {
+public:
+    ordered_json root;
+    std::string failure;
+
+    bool null() override { return add(ordered_json(nullptr)); }
+    bool boolean(bool value) override { return add(ordered_json(value)); }
+    bool number_integer(number_integer_t value) override { return add(ordered_json(value)); }
+    bool number_unsigned(number_unsigned_t value) override { return add(ordered_json(value)); }
+    bool number_float(number_float_t value, const string_t&) override { return add(ordered_json(value)); }
+    bool string(string_t& value) override { return add(ordered_json(std::move(value))); }
+    bool binary(binary_t&) override { return add(ordered_json(nullptr)); }
+
+    bool start_object(std::size_t) override { return open(ordered_json::object()); }
+    bool key(string_t& value) override
+    {
+        m_stack.back().pendingKey = std::move(value);
+        return true;
+    }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override { return open(ordered_json::array()); }
+    bool end_array() override { return close(); }
+
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override
+    {
+        failure = e.what();
+        return false;
+    }
+
+private:
+    struct Frame {
+        ordered_json* container;
+        std::unordered_map<std::string, std::size_t> keys;
+        std::string pendingKey;
+    };
+
+    ordered_json* add(ordered_json&& value)
+    {
+        if (m_stack.empty()) {
+            root = std::move(value);
+            return &root;
+        }
+        Frame& frame = m_stack.back();
+        if (frame.container->is_array()) {
+            auto& array = frame.container->get_ref<ordered_json::array_t&>();
+            array.push_back(std::move(value));
+            return &array.back();
+        }
+        auto& object = frame.container->get_ref<ordered_json::object_t&>();
+        using Base = ordered_json::object_t::Container;
+        Base& entries = object;
+        const auto [it, inserted] = frame.keys.try_emplace(frame.pendingKey, entries.size());
+        if (!inserted) {
+            entries[it->second].second = std::move(value);
+            return &entries[it->second].second;
+        }
+        entries.emplace_back(std::move(frame.pendingKey), std::move(value));
+        return &entries.back().second;
+    }
+
+    bool open(ordered_json&& container)
+    {
+        if (m_stack.size() >= maxDepth) {
+            failure = "the document nests deeper than " + std::to_string(maxDepth) + " levels";
+            return false;
+        }
+        ordered_json* placed = add(std::move(container));
+        m_stack.push_back(Frame { placed, {}, {} });
+        return true;
+    }
+
+    bool close()
+    {
+        m_stack.pop_back();
+        return true;
+    }
+
+    std::vector<Frame> m_stack;
+};
+
+constexpr std::uint64_t everyByte = 0x0101010101010101;
+constexpr std::uint64_t highBits = 0x8080808080808080;
+
+std::uint64_t loadWord(const char* p)
+{
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+bool isValidUtf8(std::string_view text)
+{
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        // Files are mostly ASCII (base64 pictures): skip it in blocks.
+#ifdef __SSE2__
+        if (n - i >= 32) {
+            const auto* block = reinterpret_cast<const __m128i*>(text.data() + i);
+            if (_mm_movemask_epi8(_mm_or_si128(_mm_loadu_si128(block), _mm_loadu_si128(block + 1))) == 0) {
+                i += 32;
+                continue;
+            }
+        }
+#endif
+        if (n - i >= 8 && (loadWord(text.data() + i) & highBits) == 0) {
+            i += 8;
+            continue;
+        }
+        const unsigned char c = s[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        char32_t cp = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+            cp = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            cp = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + length > n)
+            return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((s[i + k] & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (s[i + k] & 0x3F);
+        }
+        // Overlong forms, surrogates and values beyond U+10FFFF.
+        if ((length == 3 && cp < 0x800) || (length == 4 && (cp < 0x10000 || cp > 0x10FFFF))
+            || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+// Builds the same tree as the DocumentBuilder, taking texts a run at a time:
+// nlohmann's lexer takes them a character at a time, which was most of the
+// time spent on a file of pictures. Whatever this reader refuses, every error
+// included, nlohmann's parser reads again, so what is accepted and every
+// message stay as they were. Needs valid UTF-8.
+class FastReader {
+public:
+    explicit FastReader(std::string_view text)
+        : m_pos(text.data())
+        , m_end(text.data() + text.size())
+    { }
+
+    bool read(ordered_json& root)
+    {
+        if (m_end - m_pos >= 3 && std::memcmp(m_pos, "\xEF\xBB\xBF", 3) == 0)
+            m_pos += 3;
+        skipSpace();
+        if (!value(root))
+            return false;
+        skipSpace();
+        return m_pos == m_end;
+    }
+
+private:
+    const char* m_pos;
+    const char* m_end;
+    std::size_t m_depth = 0;
+
+    void skipSpace()
+    {
+        while (m_pos != m_end && (*m_pos == ' ' || *m_pos == '\n' || *m_pos == '\r' || *m_pos == '\t'))
+            ++m_pos;
+    }
+
+    bool take(char c)
+    {
+        if (m_pos == m_end || *m_pos != c)
+            return false;
+        ++m_pos;
+        return true;
+    }
+
+    bool literal(std::string_view word)
+    {
+        if (std::size_t(m_end - m_pos) < word.size() || std::string_view(m_pos, word.size()) != word)
+            return false;
+        m_pos += word.size();
+        return true;
+    }
+
+    bool value(ordered_json& out)
+    {
+        if (m_pos == m_end)
+            return false;
+        switch (*m_pos) {
+        case '{':
+            return object(out);
+        case '[':
+            return array(out);
+        case '"': {
+            ++m_pos;
+            std::string text;
+            if (!string(text))
+                return false;
+            out = std::move(text);
+            return true;
+        }
+        case 't':
+            out = true;
+            return literal("true");
+        case 'f':
+            out = false;
+            return literal("false");
+        case 'n':
+            out = nullptr;
+            return literal("null");
+        default:
+            return number(out);
+        }
+    }
+
+    bool enter()
+    {
+        // The same limit as the DocumentBuilder: refuse from the same level.
+        return ++m_depth <= maxDepth;
+    }
+
+    bool array(ordered_json& out)
+    {
+        ++m_pos;
+        if (!enter())
+            return false;
+        out = ordered_json::array();
+        auto& elements = out.get_ref<ordered_json::array_t&>();
+        skipSpace();
+        if (take(']')) {
+            --m_depth;
+            return true;
+        }
+        for (;;) {
+            elements.emplace_back();
+            if (!value(elements.back()))
+                return false;
+            skipSpace();
+            if (take(']'))
+                break;
+            if (!take(','))
+                return false;
+            skipSpace();
+        }
+        --m_depth;
+        return true;
+    }
+
+    bool object(ordered_json& out)
+    {
+        ++m_pos;
+        if (!enter())
+            return false;
+        out = ordered_json::object();
+        using Entries = ordered_json::object_t::Container;
+        Entries& entries = out.get_ref<ordered_json::object_t&>();
+        // Small objects find a repeated key by looking; large ones need an
+        // index, or reading them would be quadratic.
+        constexpr std::size_t indexFrom = 16;
+        std::unordered_map<std::string, std::size_t> index;
+        skipSpace();
+        if (take('}')) {
+            --m_depth;
+            return true;
+        }
+        for (;;) {
+            std::string key;
+            if (!take('"') || !string(key))
+                return false;
+            skipSpace();
+            if (!take(':'))
+                return false;
+            skipSpace();
+            ordered_json element;
+            if (!value(element))
+                return false;
+
+            std::size_t place = entries.size();
+            if (entries.size() < indexFrom) {
+                for (std::size_t i = 0; i < entries.size(); ++i) {
+                    if (entries[i].first == key) {
+                        place = i;
+                        break;
+                    }
+                }
+            } else {
+                if (index.empty()) {
+                    for (std::size_t i = 0; i < entries.size(); ++i)
+                        index.try_emplace(entries[i].first, i);
+                }
+                place = index.try_emplace(key, entries.size()).first->second;
+            }
+            if (place < entries.size())
+                entries[place].second = std::move(element);
+            else
+                entries.emplace_back(std::move(key), std::move(element));
+
+            skipSpace();
+            if (take('}'))
+                break;
+            if (!take(','))
+                return false;
+            skipSpace();
+        }
+        --m_depth;
+        return true;
+    }
+
+    // The first quote, backslash or control character from p on, or end.
+    static const char* nextStop(const char* p, const char* end)
+    {
+#ifdef __SSE2__
+        const __m128i quote = _mm_set1_epi8('"');
+        const __m128i backslash = _mm_set1_epi8('\\');
+        const __m128i lastControl = _mm_set1_epi8(0x1F);
+        while (end - p >= 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i hits
+                = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
+                    _mm_cmpeq_epi8(_mm_min_epu8(bytes, lastControl), bytes));
+            if (const int mask = _mm_movemask_epi8(hits))
+                return p + std::countr_zero(unsigned(mask));
+            p += 16;
+        }
+#else
+        // A word at a time: a byte is zero after xor with '"' or '\\', or
+        // below 0x20, exactly when the borrow trick sets its high bit.
+        while (end - p >= 8) {
+            const std::uint64_t word = loadWord(p);
+            const std::uint64_t quote = word ^ (everyByte * '"');
+            const std::uint64_t backslash = word ^ (everyByte * '\\');
+            const std::uint64_t hits = ((quote - everyByte) & ~quote) | ((backslash - everyByte) & ~backslash)
+                | ((word - everyByte * 0x20) & ~word);
+            if (hits & highBits)
+                break;
+            p += 8;
+        }
+#endif
+        while (p != end && *p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20)
+            ++p;
+        return p;
+    }
+
+    static int hexValue(char c)
+    {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    }
+
+    bool codeUnit(char32_t& unit)
+    {
+        if (m_end - m_pos < 4)
+            return false;
+        unit = 0;
+        for (int i = 0; i < 4; ++i) {
+            const int digit = hexValue(m_pos[i]);
+            if (digit < 0)
+                return false;
+            unit = (unit << 4) | char32_t(digit);
+        }
+        m_pos += 4;
+        return true;
+    }
+
+    static void appendUtf8(std::string& out, char32_t cp)
+    {
+        if (cp < 0x80) {
+            out += char(cp);
+        } else if (cp < 0x800) {
+            out += char(0xC0 | (cp >> 6));
+            out += char(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += char(0xE0 | (cp >> 12));
+            out += char(0x80 | ((cp >> 6) & 0x3F));
+            out += char(0x80 | (cp & 0x3F));
+        } else {
+            out += char(0xF0 | (cp >> 18));
+            out += char(0x80 | ((cp >> 12) & 0x3F));
+            out += char(0x80 | ((cp >> 6) & 0x3F));
+            out += char(0x80 | (cp & 0x3F));
+        }
+    }
+
+    // A text after its opening quote; runs without escapes are copied whole.
+    bool string(std::string& out)
+    {
+        for (;;) {
+            const char* stop = nextStop(m_pos, m_end);
+            if (stop == m_end)
+                return false;
+            out.append(m_pos, stop);
+            m_pos = stop + 1;
+            if (*stop == '"')
+                return true;
+            if (*stop != '\\' || m_pos == m_end)
+                return false; // a control character
+            const char escape = *m_pos++;
+            switch (escape) {
+            case '"':
+            case '\\':
+            case '/':
+                out += escape;
+                break;
+            case 'b':
+                out += '\b';
+                break;
+            case 'f':
+                out += '\f';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'u': {
+                char32_t cp = 0;
+                if (!codeUnit(cp) || (cp >= 0xDC00 && cp <= 0xDFFF))
+                    return false;
+                if (cp >= 0xD800 && cp <= 0xDBFF) {
+                    char32_t low = 0;
+                    if (!literal("\\u") || !codeUnit(low) || low < 0xDC00 || low > 0xDFFF)
+                        return false;
+                    cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                }
+                appendUtf8(out, cp);
+                break;
+            }
+            default:
+                return false;
+            }
+        }
+    }
+
+    bool digits()
+    {
+        const char* start = m_pos;
+        while (m_pos != m_end && *m_pos >= '0' && *m_pos <= '9')
+            ++m_pos;
+        return m_pos != start;
+    }
+
+    // The types and values nlohmann gives: integers that fit as such,
+    // positive ones unsigned, everything else a double.
+    bool number(ordered_json& out)
+    {
+        const char* start = m_pos;
+        const bool negative = take('-');
+        if (!take('0') && !digits())
+            return false;
+        bool integral = true;
+        if (take('.')) {
+            integral = false;
+            if (!digits())
+                return false;
+        }
+        if (m_pos != m_end && (*m_pos == 'e' || *m_pos == 'E')) {
+            integral = false;
+            ++m_pos;
+            if (!take('+'))
+                take('-');
+            if (!digits())
+                return false;
+        }
+        if (integral) {
+            std::from_chars_result result;
+            if (negative) {
+                std::int64_t value = 0;
+                result = std::from_chars(start, m_pos, value);
+                out = value;
+            } else {
+                std::uint64_t value = 0;
+                result = std::from_chars(start, m_pos, value);
+                out = value;
+            }
+            if (result.ec == std::errc())
+                return true;
+        }
+        double value = 0;
+        const std::from_chars_result result = std::from_chars(start, m_pos, value);
+        if (result.ec == std::errc() && std::isfinite(value)) {
+            out = value;
+            return true;
+        }
+        // Beyond the range of a double: nlohmann's own rules apply.
+        out = ordered_json::parse(start, m_pos, nullptr, false);
+        return !out.is_discarded();
+    }
+};
+
+std::optional<ordered_json> parseWithNlohmann(std::string_view utf8, QString* error)
+{
+    DocumentBuilder builder;
+    bool ok = false;
+    try {
+        ok = ordered_json::sax_parse(utf8, &builder, nlohmann::detail::input_format_t::json, true, false);
+    } catch (const std::exception& e) {
+        builder.failure = e.what();
+        ok = false;
+    }
+    if (!ok) {
+        if (error)
+            *error = QString::fromStdString(
+                builder.failure.empty() ? std::string("invalid JSON") : builder.failure);
+        return std::nullopt;
+    }
+    return std::move(builder.root);
+}
+
+std::optional<ordered_json> parseValidUtf8(std::string_view utf8, QString* error)
+{
+    try {
+        ordered_json root;
+        if (FastReader(utf8).read(root))
+            return root;
+    } catch (const std::exception&) {
+        // Read again below; nlohmann's parser reports what went wrong.
+    }
+    return parseWithNlohmann(utf8, error);
+}
+
+} // namespace
+
+std::optional<ordered_json> parse(std::string_view utf8, QString* error)
+{
+    // nlohmann refuses malformed UTF-8 in texts; the fast reader cannot tell.
+    if (!isValidUtf8(utf8))
+        return parseWithNlohmann(utf8, error);
+    return parseValidUtf8(utf8, error);
+}
+
+std::optional<ordered_json> parseFileBytes(const QByteArray& bytes, QString* error)
+{
+    const std::string_view text(bytes.constData(), std::size_t(bytes.size()));
+    if (isValidUtf8(text))
+        return parseValidUtf8(text, error);
+    return parse(QString::fromUtf8(bytes).toStdString(), error);
+}
+
+std::string sanitizeUtf8(const QByteArray& bytes)
+{
+    const std::string_view text(bytes.constData(), std::size_t(bytes.size()));
+    if (isValidUtf8(text))
+        return std::string(text);
+    return QString::fromUtf8(bytes).toStdString();
+}
+
+} // namespace quizmoor::json

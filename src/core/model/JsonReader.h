@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/model/JsonValue.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quizmoor::json {
+
+// Deeper nesting is refused: no document of this system needs more than a
+// few dozen levels, and deep trees overflow the stack when copied or written.
+constexpr std::size_t maxDepth = 512;
+
+// Parses UTF-8 JSON in time linear in its size, keeping key order (a repeated
+// key keeps its first place and takes its last value). Nothing, with a
+// readable reason in error, when the text is not JSON or nests too deeply.
+std::optional<ordered_json> parse(std::string_view utf8, QString* error = nullptr);
+
+// Parses the bytes of a file as parse does, with malformed UTF-8 replaced
+// first as sanitizeUtf8 does. Valid bytes are read where they are, uncopied.
+std::optional<ordered_json> parseFileBytes(const QByteArray& bytes, QString* error = nullptr);
+
+// The bytes as UTF-8 with every malformed sequence replaced by U+FFFD, as
+// QString::fromUtf8 would decode them. Valid input is copied unchanged.
+std::string sanitizeUtf8(const QByteArray& bytes);
+
+} // namespace quizmoor::json

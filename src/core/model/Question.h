@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/model/Choice.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace quizmoor {
+
+using ordered_json = nlohmann::ordered_json;
+
+// A drag-and-drop box: an open record that keeps every key in its order.
+using Box = ordered_json;
+// Source box label to target box label, in insertion order.
+using BoxMapping = QList<QPair<QString, QString>>;
+
+// One question of an exam. qtype is "single", "multiple", "truefalse" or
+// "dragdrop"; any other value is kept as it is and has no choice rules.
+struct Question {
+    Question() = default;
+    Question(QString qtype, QString text)
+        : qtype(std::move(qtype))
+        , text(std::move(text))
+    { }
+
+    QString qtype;
+    QString text;
+    std::optional<qint64> qnum;
+    QList<Choice> choices;
+    QStringList correct;
+    QString explanation;
+    QStringList tags;
+    QString imagePath;
+    QString answerImagePath;
+    QString imageData;
+    QString answerImageData;
+    QList<Box> sources;
+    QList<Box> targets;
+    BoxMapping mapping;
+
+    // Reads a question object; throws JsonShapeError when a value has the
+    // wrong shape, with the key's path in the message.
+    static Question fromJson(const ordered_json& json);
+    ordered_json toJson() const;
+
+    // The first rule the question breaks, or nothing when it is valid.
+    std::optional<QString> validate() const;
+
+    bool operator==(const Question&) const = default;
+};
+
+} // namespace quizmoor

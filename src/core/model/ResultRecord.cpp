@@ -1,0 +1,63 @@
+#include "core/model/ResultRecord.h"
+
+#include "core/model/JsonReader.h"
+#include "core/model/JsonValue.h"
+
+namespace quizmoor {
+
+ResultRecord ResultRecord::fromJson(const ordered_json& json)
+{
+    ResultRecord r;
+    r.username = json::readText(json, { "username" });
+    r.examTitle = json::readText(json, { "exam_title", "examTitle" });
+    r.score = json::readInteger(json, { "score" }, 0);
+    r.total = json::readInteger(json, { "total" }, 0);
+    r.percent = json::readInteger(json, { "percent" }, 0);
+    const auto passed = json.find("passed");
+    r.passed = passed != json.end() && passed->is_boolean() && passed->get<bool>();
+    r.timestamp = json::readText(json, { "timestamp" });
+    r.details = json::readText(json, { "details" });
+    return r;
+}
+
+ordered_json ResultRecord::toJson() const
+{
+    ordered_json json = ordered_json::object();
+    json["username"] = json::toStd(username);
+    json["exam_title"] = json::toStd(examTitle);
+    json["score"] = score;
+    json["total"] = total;
+    json["percent"] = percent;
+    json["passed"] = passed;
+    json["timestamp"] = json::toStd(timestamp);
+    json["details"] = json::toStd(details);
+    return json;
+}
+
+namespace results {
+
+QString toJsonText(const QList<ResultRecord>& records)
+{
+    ordered_json array = ordered_json::array();
+    for (const ResultRecord& record : records)
+        array.push_back(record.toJson());
+    return json::toQString(array.dump(-1, ' ', false, ordered_json::error_handler_t::replace));
+}
+
+std::optional<QList<ResultRecord>> fromJsonText(const QString& text)
+{
+    const std::optional<ordered_json> document = json::parse(text.toStdString());
+    if (!document || !document->is_array())
+        return std::nullopt;
+    QList<ResultRecord> records;
+    records.reserve(qsizetype(document->size()));
+    for (const ordered_json& element : *document) {
+        if (!element.is_object())
+            return std::nullopt;
+        records << ResultRecord::fromJson(element);
+    }
+    return records;
+}
+
+} // namespace results
+} // namespace quizmoor

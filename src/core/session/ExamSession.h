@@ -1,0 +1,89 @@
+#pragma once
+
+#include "core/model/Exam.h"
+#include "core/model/ResultRecord.h"
+#include "core/session/ExamClock.h"
+#include "core/session/Scoring.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QString>
+
+#include <optional>
+
+namespace quizmoor {
+
+// One attempt at an exam: which questions in which order, where the
+// candidate is, what was answered and flagged, and the clock. Positions
+// index the session's order, not the exam's questions, and the order never
+// changes while the attempt runs. Free of widgets so every rule is tested
+// without a screen; the exam view only shows this state and forwards input.
+class ExamSession {
+public:
+    enum class StartOutcome { Started, NoQuestions, BlankName, UnusableRange };
+    enum class Move { Moved, Unchanged, Submit };
+
+    explicit ExamSession(const Exam& exam);
+
+    // Starts a new attempt, dropping whatever an earlier one left.
+    StartOutcome start(const QString& candidateName, const QDateTime& now, QRandomGenerator& random);
+    bool isRunning() const { return !m_order.isEmpty(); }
+    // Ends the attempt without a result (exit) or after its result was taken.
+    void end();
+    // Back to the first position with nothing answered or flagged; the same
+    // questions in the same order, and the clock starts over.
+    void reset(const QDateTime& now);
+
+    const QList<qsizetype>& order() const { return m_order; }
+    qsizetype position() const { return m_index; }
+    qsizetype count() const { return m_order.size(); }
+    bool isFirst() const { return m_index == 0; }
+    bool isLast() const { return m_index >= m_order.size() - 1; }
+    const Question& currentQuestion() const;
+    const QString& candidateName() const { return m_candidateName; }
+
+    // Next at the last position asks for submission instead of moving.
+    Move next();
+    Move previous();
+
+    bool showAnswer() const { return m_showAnswer; }
+    void toggleAnswer() { m_showAnswer = !m_showAnswer; }
+    bool imageEnlarged() const { return m_imageEnlarged; }
+    void toggleImageEnlarged() { m_imageEnlarged = !m_imageEnlarged; }
+
+    bool isFlagged() const { return m_flags.contains(m_index); }
+    void setFlagged(bool flagged);
+
+    bool isSelected(const QString& label) const { return m_answers.isSelected(m_index, label); }
+    void toggleChoice(const QString& label);
+    // The mapping a drag-and-drop canvas reported at the current position;
+    // null before its first report.
+    const BoxMapping* mapping() const;
+    void setMapping(const BoxMapping& mapping) { m_answers.setMapping(m_index, mapping); }
+    qsizetype answeredCount() const { return m_answers.answeredCount(); }
+
+    // One clock step. Nothing when no attempt runs; timedOut means the
+    // attempt must be submitted now.
+    std::optional<ExamClock::Step> tick(const QDateTime& now);
+    const QString& timeText() const { return m_timeText; }
+
+    ResultRecord result(const QString& username, const QDateTime& submittedAt) const;
+
+private:
+    void clearAnswers();
+
+    const Exam& m_exam;
+    QString m_candidateName;
+    QList<qsizetype> m_order;
+    qsizetype m_index = 0;
+    SessionAnswers m_answers;
+    QSet<qsizetype> m_flags;
+    ExamClock m_clock;
+    QString m_timeText;
+    bool m_showAnswer = false;
+    bool m_imageEnlarged = false;
+};
+
+} // namespace quizmoor

@@ -1,0 +1,68 @@
+#include "core/session/QuestionContent.h"
+
+#include "core/model/ImageData.h"
+#include "core/text/Text.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace quizmoor {
+
+namespace {
+
+std::optional<QByteArray> fileBytes(const QString& path)
+{
+    if (text::trimmed(path).isEmpty())
+        return std::nullopt;
+    QFile file(path);
+    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError || bytes.isEmpty())
+        return std::nullopt;
+    return bytes;
+}
+
+std::optional<QByteArray> embeddedBytes(const QString& data)
+{
+    std::optional<QByteArray> bytes = images::imageBytesFromBase64(data);
+    if (!bytes || bytes->isEmpty())
+        return std::nullopt;
+    return bytes;
+}
+
+} // namespace
+
+std::optional<QByteArray> questionImageBytes(const Question& question)
+{
+    if (std::optional<QByteArray> bytes = embeddedBytes(question.imageData))
+        return bytes;
+    return fileBytes(question.imagePath);
+}
+
+std::optional<QByteArray> answerImageBytes(const Question& question)
+{
+    if (std::optional<QByteArray> bytes = fileBytes(question.answerImagePath))
+        return bytes;
+    if (text::trimmed(question.answerImageData).isEmpty())
+        return std::nullopt;
+    return embeddedBytes(question.answerImageData);
+}
+
+QString answerText(const Question& question)
+{
+    QString line;
+    if (question.qtype == QStringLiteral("dragdrop")) {
+        QStringList pairs;
+        for (const auto& [source, target] : question.mapping)
+            pairs << source + QStringLiteral(" → ") + target;
+        line = QStringLiteral("Correct mapping: ") + pairs.join(QStringLiteral(", "));
+    } else {
+        line = QStringLiteral("Correct: ") + question.correct.join(QStringLiteral(", "));
+    }
+    if (!question.explanation.isEmpty())
+        line += QStringLiteral("  •  ") + question.explanation;
+    return line;
+}
+
+} // namespace quizmoor

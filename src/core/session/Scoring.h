@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/model/Exam.h"
+#include "core/model/ResultRecord.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+namespace quizmoor {
+
+// What the candidate has given so far, keyed by session position (not by
+// question index). A choice position with nothing selected has no entry; a
+// drag-and-drop position has one from the first mapping its canvas reports.
+struct SessionAnswers {
+    QMap<qsizetype, QSet<QString>> choices; // upper-case labels
+    QMap<qsizetype, BoxMapping> mappings; // as reported, not normalised
+
+    bool isSelected(qsizetype position, const QString& label) const;
+    // A tap on a choice tile: single and true/false replace or clear the
+    // selection, every other type toggles the one label.
+    void toggleChoice(qsizetype position, const Question& question, const QString& label);
+    void setMapping(qsizetype position, const BoxMapping& mapping) { mappings.insert(position, mapping); }
+    // Distinct positions with a choice entry or a mapping entry.
+    qsizetype answeredCount() const;
+};
+
+// Trimmed, upper-case, non-empty labels without repeats, sorted by UTF-16
+// code unit so results compare and print the same everywhere.
+QStringList normalisedAnswers(const QStringList& labels);
+// Entries with key and value trimmed and upper-cased; entries with an empty
+// side are dropped; a later repeat of a key keeps the first place but takes
+// the later value.
+BoxMapping normalisedMapping(const BoxMapping& mapping);
+// Same number of entries and every key of b is in a with an equal value.
+bool mapEquals(const BoxMapping& a, const BoxMapping& b);
+
+// All or nothing. selected / mapping are what the candidate gave at the
+// position, or null when nothing was given.
+bool isCorrect(const Question& question, const QSet<QString>* selected, const BoxMapping* mapping);
+
+// The detail entry of one position; number is the 1-based position.
+nlohmann::ordered_json detailEntry(
+    qsizetype number, const Question& question, const QSet<QString>* selected, const BoxMapping* mapping);
+
+// score ÷ total × 100 in floating point, rounded half away from zero; 0 for
+// an empty attempt.
+qint64 roundedPercent(qint64 score, qint64 total);
+
+// Scores every position of order (indices into exam.questions) and builds the
+// result; submittedAt is local time.
+ResultRecord buildResult(const Exam& exam, const QList<qsizetype>& order, const SessionAnswers& answers,
+    const QString& username, const QDateTime& submittedAt);
+
+} // namespace quizmoor

@@ -1,0 +1,95 @@
+#include "gui/dragdrop/MappingTargetEntry.h"
+
+#include "gui/shell/ThemeController.h"
+#include "gui/widgets/FlowLayout.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace quizmoor {
+
+MappingTargetEntry::MappingTargetEntry(const QString& label, QWidget* parent)
+    : DropTarget(label, label, 1.0, parent)
+{
+    setObjectName(QStringLiteral("mappingTarget_") + label);
+    setMinimumHeight(54);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 8, 12, 10);
+    column->setSpacing(6);
+    auto* heading = new QLabel(label, this);
+    heading->setTextFormat(Qt::PlainText);
+    heading->setStyleSheet(QStringLiteral("font-weight: 900; color: #0F172A;"));
+    column->addWidget(heading);
+    m_chips = new QWidget(this);
+    m_flow = new FlowLayout(m_chips, 6);
+    column->addWidget(m_chips);
+    m_empty = new QLabel(QStringLiteral("Drop source here"), this);
+    m_empty->setObjectName(QStringLiteral("dropSourceHere"));
+    m_empty->setStyleSheet(QStringLiteral("color: #92400E;"));
+    column->addWidget(m_empty);
+}
+
+void MappingTargetEntry::setSources(const QStringList& sources)
+{
+    m_sources = sources;
+    // Chips go later: a chip's own delete button may be what asked for this.
+    for (QWidget* chip : m_chips->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        m_flow->removeWidget(chip);
+        chip->hide();
+        chip->deleteLater();
+    }
+    const QString primary = QColor::fromRgba(ThemeController::instance().scheme().primary).name();
+    QWidget* previous = this;
+    for (const QString& source : sources) {
+        auto* chip = new QWidget(m_chips);
+        chip->setObjectName(QStringLiteral("mappingChip_") + source);
+        chip->setAttribute(Qt::WA_StyledBackground);
+        chip->setStyleSheet(
+            QStringLiteral("QWidget#mappingChip_%1 { background: #E0F2FE; border: 1px solid #93C5FD;"
+                           " border-radius: 12px; }")
+                .arg(source));
+        auto* row = new QHBoxLayout(chip);
+        row->setContentsMargins(10, 2, 4, 2);
+        row->setSpacing(4);
+        auto* text = new QLabel(source, chip);
+        text->setTextFormat(Qt::PlainText);
+        text->setStyleSheet(QStringLiteral("font-weight: 700; color: #0F172A; border: none;"));
+        auto* remove = new QToolButton(chip);
+        remove->setObjectName(QStringLiteral("deleteChip_") + source);
+        remove->setText(QStringLiteral("×"));
+        remove->setAccessibleName(QStringLiteral("Remove ") + source + QStringLiteral(" from ") + label());
+        remove->setToolTip(remove->accessibleName());
+        remove->setCursor(Qt::PointingHandCursor);
+        remove->setFocusPolicy(Qt::StrongFocus);
+        remove->setStyleSheet(
+            QStringLiteral("QToolButton { border: none; background: transparent; font-size: 15px;"
+                           " font-weight: 700; color: #334155; padding: 0 4px; border-radius: 9px; }"
+                           "QToolButton:hover, QToolButton:focus { background: %1; color: white; }")
+                .arg(primary));
+        connect(remove, &QToolButton::clicked, this, [this, source] { emit removeRequested(source); });
+        row->addWidget(text);
+        row->addWidget(remove);
+        m_flow->addWidget(chip);
+        chip->show();
+        setTabOrder(previous, remove);
+        previous = remove;
+    }
+    m_chips->setVisible(!sources.isEmpty());
+    m_empty->setVisible(sources.isEmpty());
+}
+
+void MappingTargetEntry::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(isHovered() ? QColor(0xFF, 0xF7, 0xD6) : QColor(Qt::white));
+    const QColor border = hasFocus() ? QColor::fromRgba(ThemeController::instance().scheme().primary)
+                                     : QColor(0xF5, 0x9E, 0x0B);
+    painter.setPen(QPen(border, 2));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
+}
+
+} // namespace quizmoor

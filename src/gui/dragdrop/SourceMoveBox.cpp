@@ -1,0 +1,113 @@
+#include "gui/dragdrop/SourceMoveBox.h"
+
+#include "core/dragdrop/DragDropGeometry.h"
+#include "gui/shell/ThemeController.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace quizmoor {
+
+namespace {
+
+const QColor boxFill(0xEC, 0xFE, 0xFF);
+const QColor draggingFill(0xE0, 0xF2, 0xFE);
+const QColor boxBorder(0x33, 0x41, 0x55);
+
+} // namespace
+
+SourceMoveBox::SourceMoveBox(const Box& box, const QImage& picture, const QImage& readyCut,
+    std::optional<dragdrop::BoxCoords> coords, const QString& displayText, const std::optional<QString>& tag,
+    const Look& look, QWidget* parent)
+    : DraggableItem(parent)
+    , m_label(dragdrop::label(box))
+    , m_text(displayText)
+    , m_tag(tag)
+    , m_look(look)
+    , m_readyCut(readyCut)
+{
+    const bool usable = dragdrop::hasUsableCutOut(coords, !picture.isNull());
+    if (usable)
+        m_crop = ImageCropPainter(picture, dragdrop::cropRect(*coords, QSizeF(picture.size())));
+    const QSizeF size
+        = dragdrop::sourceBoxSize(coords, !picture.isNull(), look.compact, look.fixedWidth, look.fixedHeight);
+    m_size = QSize(qMax(1, int(std::lround(size.width() * look.scale))),
+        qMax(1, int(std::lround(size.height() * look.scale))));
+    setFixedSize(m_size);
+    setAttribute(Qt::WA_Hover);
+    setAccessibleName(QStringLiteral("Source ") + m_label
+        + (m_text != m_label && !m_text.isEmpty() ? QStringLiteral(": ") + m_text : QString()));
+    setToolTip(m_text);
+    if (look.dragging)
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void SourceMoveBox::setTag(const std::optional<QString>& tag)
+{
+    if (m_tag == tag)
+        return;
+    m_tag = tag;
+    update();
+}
+
+void SourceMoveBox::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (isFaded())
+        painter.setOpacity(0.25);
+    const qreal border = 1.3 * m_look.scale;
+    const QRectF frame = QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2);
+    const qreal radius = 4 * m_look.scale;
+    QPainterPath outline;
+    outline.addRoundedRect(frame, radius, radius);
+    painter.fillPath(outline, m_look.dragging ? draggingFill : boxFill);
+
+    painter.save();
+    painter.setClipPath(outline);
+    if (!m_crop.isNull()) {
+        m_crop.paint(painter, frame);
+    } else if (!m_readyCut.isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(frame, m_readyCut);
+    } else {
+        QFont font = this->font();
+        font.setPixelSize(qMax(1, int(std::lround((m_look.compact ? 12 : 14) * m_look.scale))));
+        font.setWeight(QFont::Black);
+        painter.setFont(font);
+        painter.setPen(QColor(0x0F, 0x17, 0x2A));
+        const QRectF textArea = frame.adjusted(8 * m_look.scale, 0, -8 * m_look.scale, 0);
+        painter.drawText(textArea, Qt::AlignCenter,
+            QFontMetrics(font).elidedText(m_text, Qt::ElideRight, int(textArea.width())));
+    }
+    painter.restore();
+
+    const ColorScheme& scheme = ThemeController::instance().scheme();
+    const bool focused = hasFocus() || isHeld();
+    painter.setPen(QPen(focused ? QColor::fromRgba(scheme.primary) : boxBorder,
+        focused ? 2.5 * m_look.scale : border, isHeld() ? Qt::DashLine : Qt::SolidLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(outline);
+
+    if (m_tag) {
+        QFont font = this->font();
+        font.setPixelSize(qMax(1, int(std::lround(10 * m_look.scale))));
+        font.setWeight(QFont::ExtraBold);
+        painter.setFont(font);
+        const QString tag = QStringLiteral("→ ") + *m_tag;
+        const QFontMetrics metrics(font);
+        const QRectF tagRect(width() - 4 * m_look.scale - metrics.horizontalAdvance(tag) - 4 * m_look.scale,
+            height() - 2 * m_look.scale - metrics.height(), metrics.horizontalAdvance(tag) + 4 * m_look.scale,
+            metrics.height());
+        // A light backing keeps the tag readable over a picture.
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 255, 255, 200));
+        painter.drawRoundedRect(tagRect, 3 * m_look.scale, 3 * m_look.scale);
+        painter.setPen(QColor(0x0F, 0x17, 0x2A));
+        painter.drawText(tagRect, Qt::AlignCenter, tag);
+    }
+}
+
+} // namespace quizmoor

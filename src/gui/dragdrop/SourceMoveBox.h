@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/dragdrop/DragDropBoxes.h"
+#include "gui/dragdrop/DraggableItem.h"
+#include "gui/dragdrop/ImageCropPainter.h"
+
+#include <QImage>
+
+#include <optional>
+
+namespace quizmoor {
+
+// One source box as drawn on the drag-and-drop canvas: the picture cut out
+// at its rectangle, else its ready-cut picture, else its display text; an
+// optional tag naming the target it sits on.
+class SourceMoveBox : public DraggableItem {
+    Q_OBJECT
+
+public:
+    struct Look {
+        bool dragging = false; // the copy that follows the pointer
+        bool compact = false;
+        std::optional<double> fixedWidth; // design pixels
+        std::optional<double> fixedHeight;
+        qreal scale = 1.0; // design pixels to widget pixels
+    };
+
+    SourceMoveBox(const Box& box, const QImage& picture, const QImage& readyCut,
+        std::optional<dragdrop::BoxCoords> coords, const QString& displayText,
+        const std::optional<QString>& tag, const Look& look, QWidget* parent = nullptr);
+
+    QString label() const override { return m_label; }
+    QString displayText() const { return m_text; }
+    void setTag(const std::optional<QString>& tag);
+    std::optional<QString> tag() const { return m_tag; }
+    QSize sizeHint() const override { return m_size; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_label;
+    QString m_text;
+    std::optional<QString> m_tag;
+    Look m_look;
+    QSize m_size;
+    ImageCropPainter m_crop;
+    QImage m_readyCut;
+};
+
+} // namespace quizmoor

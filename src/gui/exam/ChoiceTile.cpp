@@ -1,0 +1,128 @@
+#include "gui/exam/ChoiceTile.h"
+
+#include "core/model/Choice.h"
+#include "core/model/ImageData.h"
+#include "core/session/ExamLayout.h"
+#include "core/text/Text.h"
+#include "gui/shell/ThemeController.h"
+#include "gui/widgets/PictureLoader.h"
+#include "gui/widgets/PictureView.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace quizmoor {
+
+namespace {
+
+constexpr QRgb unselectedFill = 0xFFFCFCFD;
+
+} // namespace
+
+ChoiceTile::ChoiceTile(const Choice& choice, const ExamLayout& layout, QWidget* parent)
+    : QWidget(parent)
+    , m_label(choice.label)
+    , m_radius(layout.px(18))
+{
+    setObjectName(QStringLiteral("choiceTile_") + choice.label.toUpper());
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+
+    auto* row = new QHBoxLayout(this);
+    const int margin = layout.px(16);
+    row->setContentsMargins(margin, margin, margin, margin);
+    row->setSpacing(layout.px(14));
+
+    m_badge = new QLabel(choice.label, this);
+    m_badge->setObjectName(QStringLiteral("choiceBadge"));
+    m_badge->setAlignment(Qt::AlignCenter);
+    m_badge->setFixedSize(layout.px(36), layout.px(36));
+    row->addWidget(m_badge, 0, Qt::AlignTop);
+
+    auto* column = new QVBoxLayout;
+    column->setContentsMargins(0, layout.px(6), 0, 0);
+    column->setSpacing(layout.px(8));
+    auto* text = new QLabel(choice.text, this);
+    text->setObjectName(QStringLiteral("choiceText"));
+    text->setWordWrap(true);
+    text->setTextFormat(Qt::PlainText);
+    column->addWidget(text);
+
+    if (!text::trimmed(choice.imageData).isEmpty()) {
+        m_picture = new PictureView(PictureView::Mode::Sized, this);
+        m_picture->setObjectName(QStringLiteral("choicePicture"));
+        m_picture->setPictureScale(layout.scale);
+        m_picture->setBounds(QSize(layout.px(600), layout.px(110)));
+        m_picture->setCornerRadius(layout.px(10));
+        m_picture->setClickable(true);
+        const QString data = choice.imageData;
+        m_picture->setPictureSource([data] { return images::imageBytesFromBase64(data); },
+            pictures::declaredSizeOfBase64(data), QSize(layout.px(1200), layout.px(220)));
+        // Data that is not a picture: a short note instead, the tile stays usable.
+        auto* note = new QLabel(QStringLiteral("Picture unavailable"), this);
+        note->setObjectName(QStringLiteral("choicePictureMissing"));
+        note->hide();
+        column->addWidget(note);
+        connect(m_picture, &PictureView::ready, note, [note](bool ok) { note->setVisible(!ok); });
+        connect(m_picture, &PictureView::clicked, this, &ChoiceTile::pictureTapped);
+        column->addWidget(m_picture, 0, Qt::AlignLeft);
+    }
+    row->addLayout(column, 1);
+    setSelected(false);
+}
+
+void ChoiceTile::setSelected(bool selected)
+{
+    m_selected = selected;
+    setProperty("selected", selected);
+    m_badge->setProperty("selected", selected);
+    m_badge->style()->unpolish(m_badge);
+    m_badge->style()->polish(m_badge);
+    update();
+}
+
+void ChoiceTile::paintEvent(QPaintEvent*)
+{
+    const ColorScheme& scheme = ThemeController::instance().scheme();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
+    if (m_selected) {
+        const QRgb fill = scheme.primaryContainer ? scheme.primaryContainer : scheme.primary;
+        painter.setBrush(QColor::fromRgba(fill));
+        painter.setPen(QPen(QColor::fromRgba(scheme.primary), 1.5));
+    } else {
+        painter.setBrush(QColor::fromRgba(unselectedFill));
+        painter.setPen(QPen(underMouse() ? QColor(0, 0, 0, 28) : QColor(0, 0, 0, 10), 1.0));
+    }
+    painter.drawRoundedRect(box, m_radius, m_radius);
+}
+
+void ChoiceTile::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_pressed = true;
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void ChoiceTile::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && m_pressed) {
+        m_pressed = false;
+        event->accept();
+        if (rect().contains(event->position().toPoint()))
+            emit tapped();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+} // namespace quizmoor

@@ -1,0 +1,124 @@
+#include "gui/exam/TakeExamStartView.h"
+
+#include "core/model/Exam.h"
+#include "gui/shell/ThemeController.h"
+#include "gui/widgets/AppCard.h"
+#include "gui/widgets/Icons.h"
+#include "gui/widgets/TextField.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace quizmoor {
+
+namespace {
+
+constexpr int nameScrollMargin = 260;
+
+} // namespace
+
+TakeExamStartView::TakeExamStartView(const Exam& exam, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("takeExamStartView"));
+    const ColorScheme& scheme = ThemeController::instance().scheme();
+
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+
+    auto* headingRow = new QHBoxLayout;
+    auto* heading = new QLabel(QStringLiteral("Take Exam"), body);
+    heading->setObjectName(QStringLiteral("takeExamHeading"));
+    heading->setStyleSheet(QStringLiteral("font-size: 30px; font-weight: 900;"));
+    auto* close = new QToolButton(body);
+    close->setObjectName(QStringLiteral("takeExamCloseButton"));
+    close->setProperty("variant", QStringLiteral("icon"));
+    close->setIcon(icons::icon(IconName::Close, QColor::fromRgba(scheme.onSurfaceVariant), 24));
+    close->setIconSize(QSize(24, 24));
+    close->setToolTip(QStringLiteral("Exit"));
+    close->setAccessibleName(QStringLiteral("Exit"));
+    close->setCursor(Qt::PointingHandCursor);
+    connect(close, &QToolButton::clicked, this, &TakeExamStartView::exitRequested);
+    headingRow->addWidget(heading, 1);
+    headingRow->addWidget(close, 0, Qt::AlignTop);
+    column->addLayout(headingRow);
+
+    auto* summary = new QLabel(exam.title + QStringLiteral(" • ") + QString::number(exam.questions.size())
+            + QStringLiteral(" questions"),
+        body);
+    summary->setObjectName(QStringLiteral("takeExamSummary"));
+    summary->setProperty("role", QStringLiteral("muted"));
+    summary->setWordWrap(true);
+    summary->setTextFormat(Qt::PlainText);
+    column->addWidget(summary);
+    column->addSpacing(4);
+
+    auto* name = new TextField(QStringLiteral("Candidate name"), QString(), body);
+    name->setObjectName(QStringLiteral("candidateNameField"));
+    name->setScrollMargin(nameScrollMargin);
+    m_name = name->edit();
+    m_name->setObjectName(QStringLiteral("candidateNameEdit"));
+    connect(m_name, &QLineEdit::returnPressed, this, &TakeExamStartView::startRequested);
+    column->addWidget(name);
+    column->addSpacing(4);
+
+    auto* start = new QPushButton(QStringLiteral("Start Fullscreen Exam"), body);
+    start->setObjectName(QStringLiteral("startExamButton"));
+    start->setIcon(icons::icon(IconName::PlayArrow, QColor::fromRgba(scheme.onPrimary), 20));
+    start->setMinimumHeight(44);
+    start->setCursor(Qt::PointingHandCursor);
+    connect(start, &QPushButton::clicked, this, &TakeExamStartView::startRequested);
+    column->addWidget(start);
+
+    auto* exit = new QPushButton(QStringLiteral("Exit"), body);
+    exit->setObjectName(QStringLiteral("takeExamExitButton"));
+    exit->setProperty("variant", QStringLiteral("outlined"));
+    exit->setIcon(icons::icon(IconName::Close, QColor::fromRgba(scheme.primary), 20));
+    exit->setMinimumHeight(44);
+    exit->setCursor(Qt::PointingHandCursor);
+    connect(exit, &QPushButton::clicked, this, &TakeExamStartView::exitRequested);
+    column->addWidget(exit);
+
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("scrollContent"));
+    m_card = new AppCard(body, 28, content);
+    auto* centre = new QGridLayout(content);
+    centre->setContentsMargins(24, 24, 24, 24);
+    centre->addWidget(m_card, 0, 0, Qt::AlignCenter);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidget(content);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
+}
+
+QString TakeExamStartView::candidateName() const
+{
+    return m_name->text();
+}
+
+void TakeExamStartView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The name is the only thing to type here.
+    m_name->setFocus(Qt::OtherFocusReason);
+}
+
+void TakeExamStartView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_card->setFixedWidth(qMin(maxCardWidth, qMax(280, width() - 48)));
+}
+
+} // namespace quizmoor

@@ -1,0 +1,317 @@
+#include "gui/shell/AppShell.h"
+
+#include "core/import/Importer.h"
+#include "core/model/ExamFile.h"
+#include "core/model/ImageData.h"
+#include "gui/builder/BuilderView.h"
+#include "gui/exam/TakeExamView.h"
+#include "gui/import/ImportView.h"
+#include "gui/results/ResultsView.h"
+#include "gui/settings/SettingsView.h"
+#include "gui/shell/HeaderBar.h"
+#include "gui/shell/NavigationRail.h"
+#include "gui/shell/SnackBar.h"
+#include "gui/shell/SystemUser.h"
+#include "platform/Clock.h"
+#include "platform/FileSaver.h"
+#include "platform/ImagePicker.h"
+#include "platform/PlatformRegistry.h"
+#include "platform/PreferencesStore.h"
+#include "platform/ProcessControl.h"
+
+#include <QFrame>
+#include <QFutureWatcher>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QResizeEvent>
+#include <QShortcut>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace quizmoor {
+
+AppShell::AppShell(PlatformRegistry& registry, QWidget* parent)
+    : QWidget(parent)
+    , m_registry(registry)
+{
+    setObjectName(QStringLiteral("appShell"));
+    setAttribute(Qt::WA_StyledBackground);
+
+    // The same save and import from every page of the shell.
+    auto* save = new QShortcut(QKeySequence::Save, this);
+    save->setObjectName(QStringLiteral("saveShortcut"));
+    connect(save, &QShortcut::activated, this, &AppShell::saveExam);
+    auto* open = new QShortcut(QKeySequence::Open, this);
+    open->setObjectName(QStringLiteral("openShortcut"));
+    connect(open, &QShortcut::activated, this, &AppShell::importExamText);
+
+    m_rail = new NavigationRail(
+        {
+            { QStringLiteral("Builder"), IconName::Dashboard, IconName::Dashboard,
+                QStringLiteral("railBuilder") },
+            { QStringLiteral("Import"), IconName::UploadFile, IconName::UploadFile,
+                QStringLiteral("railImport") },
+            { QStringLiteral("Take Exam"), IconName::PlayCircleOutline, IconName::PlayCircle,
+                QStringLiteral("railTakeExam") },
+            { QStringLiteral("Results"), IconName::AssessmentOutline, IconName::Assessment,
+                QStringLiteral("railResults") },
+            { QStringLiteral("Settings"), IconName::Settings, IconName::Settings,
+                QStringLiteral("railSettings") },
+        },
+        this);
+    connect(m_rail, &NavigationRail::destinationSelected, this, &AppShell::setPageIndex);
+    connect(m_rail, &NavigationRail::exitRequested, this, &AppShell::exitApplication);
+
+    m_divider = new QFrame(this);
+    m_divider->setObjectName(QStringLiteral("railDivider"));
+    m_divider->setFixedWidth(1);
+
+    auto* column = new QWidget(this);
+    column->setObjectName(QStringLiteral("pageArea"));
+    column->setAttribute(Qt::WA_StyledBackground);
+    m_pageLayout = new QVBoxLayout(column);
+    m_pageLayout->setContentsMargins(0, 0, 0, 0);
+    m_pageLayout->setSpacing(0);
+    m_header = new HeaderBar(titleForPage(m_pageIndex), subtitle(), column);
+    m_pageLayout->addWidget(m_header);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_rail);
+    layout->addWidget(m_divider);
+    layout->addWidget(column, 1);
+
+    m_snackBar = new SnackBar(this);
+
+    rebuildPage();
+
+    // The shell draws first; the stored results arrive from the event loop.
+    QTimer::singleShot(0, this, &AppShell::loadResults);
+}
+
+QString AppShell::titleForPage(int index)
+{
+    switch (index) {
+    case BuilderPage:
+        return QStringLiteral("Exam Builder");
+    case ImportPage:
+        return QStringLiteral("Import Questions");
+    case TakeExamPage:
+        return QStringLiteral("Take Exam");
+    case ResultsPage:
+        return QStringLiteral("Results");
+    case SettingsPage:
+        return QStringLiteral("Settings");
+    default:
+        return QStringLiteral("Quizmoor");
+    }
+}
+
+QString AppShell::subtitle() const
+{
+    return m_exam.title + QStringLiteral(" • ") + QString::number(m_exam.questions.size())
+        + QStringLiteral(" questions");
+}
+
+void AppShell::setPageIndex(int index)
+{
+    if (index < BuilderPage || index > SettingsPage)
+        return;
+    m_pageIndex = index;
+    rebuildPage();
+    emit pageChanged(index);
+}
+
+void AppShell::redraw()
+{
+    m_header->setTitle(titleForPage(m_pageIndex));
+    m_header->setSubtitle(subtitle());
+    m_rail->setSelectedIndex(m_pageIndex);
+}
+
+void AppShell::rebuildPage()
+{
+    // Only the selected page exists: leaving a page discards its state.
+    if (m_page) {
+        // A page may ask for the switch from inside one of its own handlers,
+        // so it leaves the window now and is destroyed once control is back
+        // in the event loop.
+        m_pageLayout->removeWidget(m_page);
+        m_page->hide();
+        m_page->setParent(nullptr);
+        m_page->deleteLater();
+        m_page = nullptr;
+    }
+    const bool fullWindow = m_pageIndex == TakeExamPage;
+    m_rail->setVisible(!fullWindow);
+    m_divider->setVisible(!fullWindow);
+    m_header->setVisible(!fullWindow);
+
+    m_page = buildPage(m_pageIndex);
+    m_pageLayout->addWidget(m_page, 1);
+    redraw();
+}
+
+QWidget* AppShell::buildPage(int index)
+{
+    QWidget* parent = m_header->parentWidget();
+    switch (index) {
+    case ImportPage: {
+        auto* view = new ImportView([this] { importExamText(); }, parent);
+        view->setBusy(m_importing);
+        return view;
+    }
+    case TakeExamPage:
+        return new TakeExamView(
+            m_exam, systemUserName(),
+            TakeExamView::Services { m_registry.get<Clock>(), [this](const QString& text) { snack(text); } },
+            [this] { setPageIndex(BuilderPage); },
+            [this](const ResultRecord& record) { onSubmitted(record); }, parent);
+    case ResultsPage:
+        return new ResultsView(
+            m_results, [this] { onClearResults(); }, parent);
+    case SettingsPage:
+        return new SettingsView(
+            m_exam, [this] { redraw(); }, parent);
+    case BuilderPage:
+    default:
+        return new BuilderView(
+            m_exam, [this] { redraw(); }, [this] { saveExam(); }, parent, m_registry.get<ImagePicker>());
+    }
+}
+
+void AppShell::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_rail->setExtended(event->size().width() >= extendedRailMinWidth);
+    m_snackBar->reposition();
+}
+
+void AppShell::snack(const QString& text)
+{
+    m_snackBar->enqueue(text);
+}
+
+void AppShell::exitApplication()
+{
+    if (auto* process = m_registry.get<ProcessControl>())
+        process->exitProcess(0);
+}
+
+void AppShell::saveExam()
+{
+    images::embedImagesIntoExam(m_exam);
+    const QByteArray bytes = ExamFile::serialize(m_exam);
+    auto* saver = m_registry.get<FileSaver>();
+    if (!saver)
+        return;
+    const QPointer<AppShell> self(this);
+    saver->save(ExamFile::fileNameForTitle(m_exam.title), QString::fromLatin1(ExamFile::mimeType), bytes,
+        [self](const SaveResult& result) {
+            // Cancelled or failed saves say nothing.
+            if (self && result.saved())
+                self->snack(QStringLiteral("Saved .exam with embedded images"));
+        });
+}
+
+void AppShell::importExamText()
+{
+    auto* dialog = m_registry.get<FileOpenDialog>();
+    if (!dialog || m_importing)
+        return;
+    const QPointer<AppShell> self(this);
+    dialog->openFile(QStringLiteral("Exam files"), { QStringLiteral("exam"), QStringLiteral("txt") },
+        [self](std::optional<OpenedFile> file) {
+            if (self && file)
+                self->importOpenedFile(std::move(*file));
+        });
+}
+
+void AppShell::importOpenedFile(OpenedFile file)
+{
+    if (!file.error.isEmpty()) {
+        snack(Importer::failurePrefix + file.error);
+        return;
+    }
+    // Large files are read on a worker thread so the window stays responsive;
+    // the exam changes in one step on this thread when reading is done.
+    m_importing = true;
+    QTimer::singleShot(100, this, [this] { setImportBusy(m_importing); });
+    auto* watcher = new QFutureWatcher<ImportResult>(this);
+    connect(watcher, &QFutureWatcher<ImportResult>::finished, this, [this, watcher, name = file.name] {
+        ImportResult result = watcher->result();
+        watcher->deleteLater();
+        m_importing = false;
+        setImportBusy(false);
+        if (result.failed()) {
+            snack(result.message);
+            return;
+        }
+        Importer::merge(m_exam, std::move(result));
+        redraw();
+        snack(QStringLiteral("Imported ") + name);
+    });
+    watcher->setFuture(QtConcurrent::run(
+        [name = file.name, bytes = std::move(file.bytes)] { return Importer::importFile(name, bytes); }));
+}
+
+void AppShell::setImportBusy(bool busy)
+{
+    if (auto* view = qobject_cast<ImportView*>(m_page))
+        view->setBusy(busy);
+}
+
+void AppShell::onSubmitted(const ResultRecord& record)
+{
+    m_results.prepend(record);
+    if (!saveResults())
+        return; // the attempt's page stays; the record stays in the list
+    setPageIndex(ResultsPage);
+}
+
+void AppShell::onClearResults()
+{
+    m_results.clear();
+    rebuildPage();
+    saveResults();
+}
+
+void AppShell::loadResults()
+{
+    auto* store = m_registry.get<PreferencesStore>();
+    if (!store)
+        return;
+    const QString text = store->read(QString::fromLatin1(resultsKey)).value_or(QStringLiteral("[]"));
+    std::optional<QList<ResultRecord>> records = results::fromJsonText(text);
+    if (!records) {
+        m_unreadableResults = text;
+        return;
+    }
+    m_results = std::move(*records);
+    if (m_pageIndex == ResultsPage)
+        rebuildPage();
+    else
+        redraw();
+}
+
+bool AppShell::saveResults()
+{
+    auto* store = m_registry.get<PreferencesStore>();
+    if (!store)
+        return false;
+    if (m_unreadableResults) {
+        // Never write over results that could not be read without keeping a copy.
+        const auto* clock = m_registry.get<Clock>();
+        const QDateTime now = clock ? clock->now() : QDateTime::currentDateTime();
+        const QString backupKey = QString::fromLatin1(resultsKey) + QStringLiteral("-unreadable-")
+            + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        if (!store->write(backupKey, *m_unreadableResults))
+            return false;
+        m_unreadableResults.reset();
+    }
+    return store->write(QString::fromLatin1(resultsKey), results::toJsonText(m_results));
+}
+
+} // namespace quizmoor

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "core/model/Exam.h"
+#include "core/model/ResultRecord.h"
+#include "platform/FileOpenDialog.h"
+
+#include <QList>
+#include <QWidget>
+
+class QFrame;
+class QVBoxLayout;
+
+namespace quizmoor {
+
+class HeaderBar;
+class NavigationRail;
+class PlatformRegistry;
+class SnackBar;
+
+// The one long-lived screen. It owns the current exam, the results and the
+// page index for the whole run; pages get what they show and report changes
+// through callbacks, and only the selected page exists.
+class AppShell : public QWidget {
+    Q_OBJECT
+
+public:
+    enum Page { BuilderPage = 0, ImportPage = 1, TakeExamPage = 2, ResultsPage = 3, SettingsPage = 4 };
+    static constexpr int extendedRailMinWidth = 1101;
+
+    explicit AppShell(PlatformRegistry& registry, QWidget* parent = nullptr);
+
+    Exam& exam() { return m_exam; }
+    const QList<ResultRecord>& results() const { return m_results; }
+    int pageIndex() const { return m_pageIndex; }
+    QWidget* currentPage() const { return m_page; }
+
+    void setPageIndex(int index);
+    // Shows a message at the bottom of the window, after any already queued.
+    void snack(const QString& text);
+    // Redraws what depends on the exam and results: the header and the rail.
+    void redraw();
+    bool isImporting() const { return m_importing; }
+
+    static constexpr const char* resultsKey = "results";
+
+signals:
+    void pageChanged(int index);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    static QString titleForPage(int index);
+    QString subtitle() const;
+    QWidget* buildPage(int index);
+    void rebuildPage();
+    void exitApplication();
+    void saveExam();
+    void importExamText();
+    void importOpenedFile(OpenedFile file);
+    void setImportBusy(bool busy);
+    void loadResults();
+    void onSubmitted(const ResultRecord& record);
+    void onClearResults();
+    bool saveResults();
+
+    PlatformRegistry& m_registry;
+    Exam m_exam;
+    QList<ResultRecord> m_results;
+    int m_pageIndex = BuilderPage;
+    bool m_importing = false;
+    // A stored results text that could not be read; kept aside before the
+    // first save writes over it.
+    std::optional<QString> m_unreadableResults;
+
+    NavigationRail* m_rail = nullptr;
+    QFrame* m_divider = nullptr;
+    HeaderBar* m_header = nullptr;
+    QVBoxLayout* m_pageLayout = nullptr;
+    QWidget* m_page = nullptr;
+    SnackBar* m_snackBar = nullptr;
+};
+
+} // namespace quizmoor

@@ -1,0 +1,172 @@
+#include "gui/shell/ThemeController.h"
+
+#include <QApplication>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QPropertyAnimation>
+
+namespace quizmoor {
+
+namespace {
+
+QString css(QRgb rgb)
+{
+    return QColor::fromRgb(rgb).name(QColor::HexRgb);
+}
+
+QString cssAlpha(QRgb rgb, int alpha)
+{
+    const QColor c = QColor::fromRgb(rgb);
+    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(alpha);
+}
+
+} // namespace
+
+ThemeController& ThemeController::instance()
+{
+    static ThemeController controller;
+    return controller;
+}
+
+ThemeController::ThemeController()
+    : m_theme(examTheme(QStringLiteral("normal")))
+    , m_scheme(ColorScheme::tonalSpotLight(m_theme.seed))
+{ }
+
+void ThemeController::apply(const QString& name, QWidget* window)
+{
+    const bool animate = window && window->isVisible() && !qApp->styleSheet().isEmpty();
+    if (animate)
+        fadeFromSnapshot(window);
+
+    m_theme = examTheme(name);
+    m_scheme = ColorScheme::tonalSpotLight(m_theme.seed);
+    QApplication::setPalette(paletteFor(m_theme, m_scheme));
+    qApp->setStyleSheet(styleSheetFor(m_theme, m_scheme));
+    emit themeChanged();
+}
+
+void ThemeController::fadeFromSnapshot(QWidget* window)
+{
+    // A picture of the old look lies over the window and fades out, so the
+    // application is restyled once rather than on every animation frame.
+    auto* overlay = new QLabel(window);
+    overlay->setObjectName(QStringLiteral("themeTransition"));
+    overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
+    overlay->setPixmap(window->grab());
+    overlay->setGeometry(window->rect());
+    overlay->show();
+    overlay->raise();
+
+    auto* effect = new QGraphicsOpacityEffect(overlay);
+    effect->setOpacity(1.0);
+    overlay->setGraphicsEffect(effect);
+    auto* fade = new QPropertyAnimation(effect, "opacity", overlay);
+    fade->setDuration(transitionMs);
+    fade->setStartValue(1.0);
+    fade->setEndValue(0.0);
+    fade->setEasingCurve(QEasingCurve::InOutQuad);
+    connect(fade, &QPropertyAnimation::finished, overlay, &QObject::deleteLater);
+    fade->start();
+}
+
+QPalette ThemeController::paletteFor(const ExamTheme& theme, const ColorScheme& s)
+{
+    QPalette p;
+    p.setColor(QPalette::Window, QColor::fromRgb(theme.pageBackground));
+    p.setColor(QPalette::WindowText, QColor::fromRgb(s.onSurface));
+    p.setColor(QPalette::Base, QColor::fromRgb(ExamTheme::fieldFill));
+    p.setColor(QPalette::AlternateBase, QColor::fromRgb(s.surfaceContainerLow));
+    p.setColor(QPalette::Text, QColor::fromRgb(s.onSurface));
+    p.setColor(QPalette::PlaceholderText, QColor::fromRgb(s.onSurfaceVariant));
+    p.setColor(QPalette::Button, QColor::fromRgb(s.surfaceContainerLow));
+    p.setColor(QPalette::ButtonText, QColor::fromRgb(s.primary));
+    p.setColor(QPalette::Highlight, QColor::fromRgb(s.primary));
+    p.setColor(QPalette::HighlightedText, QColor::fromRgb(s.onPrimary));
+    p.setColor(QPalette::ToolTipBase, QColor::fromRgb(s.inverseSurface));
+    p.setColor(QPalette::ToolTipText, QColor::fromRgb(s.inverseOnSurface));
+    p.setColor(QPalette::Link, QColor::fromRgb(s.primary));
+    p.setColor(QPalette::Mid, QColor::fromRgb(s.outlineVariant));
+    p.setColor(QPalette::Disabled, QPalette::Text, QColor::fromRgb(s.outline));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor::fromRgb(s.outline));
+    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor::fromRgb(s.outline));
+    return p;
+}
+
+QString ThemeController::styleSheetFor(const ExamTheme& theme, const ColorScheme& s)
+{
+    const QString page = css(theme.pageBackground);
+    const QString card = css(ExamTheme::cardColor);
+    const QString field = css(ExamTheme::fieldFill);
+    QString sheet;
+    sheet += QStringLiteral("QWidget#rootView, QWidget#appShell, QWidget#pageArea { background: %1; }\n")
+                 .arg(page);
+    sheet += QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget#scrollContent"
+                            " { background: transparent; border: none; }\n");
+    sheet
+        += QStringLiteral("QFrame[appCard=\"true\"] { background: %1; border: none; border-radius: %2px; }\n")
+               .arg(card)
+               .arg(ExamTheme::cardRadius);
+    sheet += QStringLiteral("QLabel { color: %1; background: transparent; }\n").arg(css(s.onSurface));
+    sheet += QStringLiteral("QLabel[role=\"heading\"] { font-size: 22px; font-weight: 700; }\n");
+    sheet += QStringLiteral("QLabel[role=\"section\"] { font-size: 16px; font-weight: 600; color: %1; }\n")
+                 .arg(css(s.primary));
+    sheet += QStringLiteral("QLabel[role=\"fieldLabel\"] { font-size: 13px; font-weight: 500; color: %1; }\n")
+                 .arg(css(s.onSurfaceVariant));
+    sheet += QStringLiteral("QLabel[role=\"helper\"] { font-size: 12px; color: %1; }\n")
+                 .arg(css(s.onSurfaceVariant));
+    sheet += QStringLiteral("QLabel[role=\"muted\"] { font-size: 14px; color: %1; }\n")
+                 .arg(css(s.onSurfaceVariant));
+    sheet += QStringLiteral("QLabel#headerTitle { font-size: 28px; font-weight: 800; color: %1; }\n")
+                 .arg(css(s.onSurface));
+    sheet += QStringLiteral("QLabel#headerSubtitle { font-size: 15px; color: rgba(0, 0, 0, 138); }\n");
+    sheet += QStringLiteral(
+        "QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QSpinBox {"
+        " background: %1; border: none; border-radius: %2px; padding: 12px 16px;"
+        " font-size: 15px; color: %3; selection-background-color: %4; selection-color: %5; }\n")
+                 .arg(field)
+                 .arg(ExamTheme::fieldRadius)
+                 .arg(css(s.onSurface), css(s.primaryContainer), css(s.onPrimaryContainer));
+    sheet += QStringLiteral(
+        "QComboBox::drop-down { border: none; width: 40px; }\n"
+        "QComboBox::down-arrow { image: url(:/quizmoor/expand_more.png); width: 24px; height: 24px; }\n");
+    sheet += QStringLiteral("QComboBox QAbstractItemView { background: %1; border: none; padding: 6px;"
+                            " selection-background-color: %2; selection-color: %3; outline: none; }\n")
+                 .arg(css(s.surfaceContainer), css(s.secondaryContainer), css(s.onSecondaryContainer));
+    sheet += QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 20px;"
+                            " padding: 10px 22px; min-height: 20px; font-size: 14px; font-weight: 600; }\n")
+                 .arg(css(s.primary), css(s.onPrimary));
+    sheet += QStringLiteral("QPushButton:hover { background: %1; }\n").arg(css(s.primaryPalette.tone(35)));
+    sheet += QStringLiteral("QPushButton:pressed { background: %1; }\n").arg(css(s.primaryPalette.tone(30)));
+    sheet += QStringLiteral("QPushButton:disabled { background: %1; color: %2; }\n")
+                 .arg(cssAlpha(s.onSurface, 30), cssAlpha(s.onSurface, 97));
+    sheet += QStringLiteral("QPushButton[variant=\"tonal\"] { background: %1; color: %2; }\n")
+                 .arg(css(s.secondaryContainer), css(s.onSecondaryContainer));
+    sheet += QStringLiteral("QPushButton[variant=\"text\"] { background: transparent; color: %1; }\n")
+                 .arg(css(s.primary));
+    sheet += QStringLiteral("QPushButton[variant=\"text\"]:hover { background: %1; }\n")
+                 .arg(cssAlpha(s.primary, 20));
+    sheet += QStringLiteral("QPushButton[variant=\"outlined\"] { background: transparent; color: %1;"
+                            " border: 1px solid %2; }\n")
+                 .arg(css(s.primary), css(s.outline));
+    sheet += QStringLiteral("QPushButton[variant=\"outlined\"]:hover { background: %1; }\n")
+                 .arg(cssAlpha(s.primary, 20));
+    sheet += QStringLiteral(
+        "QToolButton[variant=\"icon\"] { background: transparent; border: none; border-radius: 20px;"
+        " padding: 8px; }\n");
+    sheet += QStringLiteral("QToolButton[variant=\"icon\"]:hover { background: %1; }\n")
+                 .arg(cssAlpha(s.onSurface, 20));
+    sheet += QStringLiteral("QToolTip { background: %1; color: %2; border: none; padding: 4px 8px; }\n")
+                 .arg(css(s.inverseSurface), css(s.inverseOnSurface));
+    sheet += QStringLiteral(
+        "QScrollBar:vertical { background: transparent; width: 10px; margin: 4px 2px; }\n"
+        "QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 32px; }\n"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }\n"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }\n")
+                 .arg(cssAlpha(s.onSurfaceVariant, 90));
+    sheet += QStringLiteral("QFrame#railDivider { background: %1; border: none; }\n")
+                 .arg(css(s.outlineVariant));
+    return sheet;
+}
+
+} // namespace quizmoor

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/theme/ColorScheme.h"
+#include "core/theme/ExamTheme.h"
+
+#include <QObject>
+#include <QPalette>
+
+class QWidget;
+
+namespace quizmoor {
+
+// Applies a theme to the whole application: one palette and one generated
+// style sheet. Widgets that paint themselves read their colours from here.
+class ThemeController : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int transitionMs = 200;
+
+    static ThemeController& instance();
+
+    const ExamTheme& theme() const { return m_theme; }
+    const ColorScheme& scheme() const { return m_scheme; }
+
+    // Applies the named theme. When window is shown, the old look fades into
+    // the new one over transitionMs instead of switching in one frame.
+    void apply(const QString& name, QWidget* window = nullptr);
+
+    static QPalette paletteFor(const ExamTheme& theme, const ColorScheme& scheme);
+    static QString styleSheetFor(const ExamTheme& theme, const ColorScheme& scheme);
+
+signals:
+    void themeChanged();
+
+private:
+    ThemeController();
+    void fadeFromSnapshot(QWidget* window);
+
+    ExamTheme m_theme;
+    ColorScheme m_scheme;
+};
+
+} // namespace quizmoor

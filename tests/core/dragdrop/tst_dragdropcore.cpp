@@ -1,0 +1,600 @@
+#include "core/dragdrop/DragDropBoxes.h"
+#include "core/dragdrop/DragDropGeometry.h"
+#include "core/dragdrop/DragDropPlacement.h"
+
+#include "core/model/ImageData.h"
+
+#include <QDir>
+#include <QTemporaryFile>
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+using namespace quizmoor;
+using namespace quizmoor::dragdrop;
+
+namespace {
+
+Box box(const char* json)
+{
+    return Box::parse(json);
+}
+
+Box boxWith(const QString& label, const QList<int>& coords)
+{
+    Box b = Box::object();
+    b["label"] = label.toStdString();
+    b["coords"] = std::vector<int>(coords.cbegin(), coords.cend());
+    return b;
+}
+
+QList<int> asList(const std::optional<BoxCoords>& c)
+{
+    return c ? QList<int> { c->x1, c->y1, c->x2, c->y2 } : QList<int> {};
+}
+
+// Mappings written as "S1>T1" so table rows read like the answers they are.
+BoxMapping mappingFrom(const QStringList& entries)
+{
+    BoxMapping mapping;
+    for (const QString& entry : entries) {
+        const QStringList sides = entry.split(u'>');
+        mapping.append({ sides.at(0), sides.at(1) });
+    }
+    return mapping;
+}
+
+QStringList entries(const BoxMapping& mapping)
+{
+    QStringList list;
+    for (const auto& [source, target] : mapping)
+        list.append(source + u'>' + target);
+    return list;
+}
+
+// Bytes that images::looksLikePicture takes for a PNG, and their base64.
+const QByteArray pngBytes("\x89PNG\r\n\x1a\nfirst");
+const QByteArray otherPngBytes("\x89PNG\r\n\x1a\nsecond");
+QString base64(const QByteArray& bytes)
+{
+    return QString::fromLatin1(bytes.toBase64());
+}
+
+} // namespace
+
+class TstDragDropCore : public QObject {
+    Q_OBJECT
+
+private slots:
+    void roundsCoords_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QList<int>>("expected"); // empty: no position
+
+        QTest::newRow("halves away from zero")
+            << QStringLiteral(R"({"coords": [10.5, 20.4, 100.5, 60]})") << QList<int> { 11, 20, 101, 60 };
+        QTest::newRow("negative halves away from zero")
+            << QStringLiteral(R"({"coords": [-0.5, -1.5, 2.5, 3.49]})") << QList<int> { -1, -2, 3, 3 };
+        QTest::newRow("only the first four count")
+            << QStringLiteral(R"({"coords": [1, 2, 3, 4, "x"]})") << QList<int> { 1, 2, 3, 4 };
+        QTest::newRow("three numbers") << QStringLiteral(R"({"coords": [10, 20, 110]})") << QList<int> {};
+        QTest::newRow("text value") << QStringLiteral(R"({"coords": "10, 20, 110, 60"})") << QList<int> {};
+        QTest::newRow("text among the four")
+            << QStringLiteral(R"({"coords": [10, "20", 110, 60]})") << QList<int> {};
+        QTest::newRow("boolean among the four")
+            << QStringLiteral(R"({"coords": [10, true, 110, 60]})") << QList<int> {};
+        QTest::newRow("missing") << QStringLiteral(R"({"label": "S1"})") << QList<int> {};
+        QTest::newRow("beyond any picture")
+            << QStringLiteral(R"({"coords": [0, 0, 1e300, 60]})") << QList<int> {};
+    }
+    void roundsCoords()
+    {
+        QFETCH(QString, json);
+        QFETCH(QList<int>, expected);
+        const Box b = Box::parse(json.toStdString());
+        QCOMPARE(asList(coords(b)), expected);
+        QCOMPARE(allHavePosition({ box(R"({"coords": [0, 0, 9, 9]})"), b }), !expected.isEmpty());
+    }
+
+    void editorUsesUnroundedCoords()
+    {
+        const Box b = box(R"({"coords": [10.5, 20.4, 100.5, 60]})");
+        QCOMPARE(displayRect(b, 2), QRectF(QPointF(21, 40.8), QPointF(201, 120)));
+        // The exam rounds first, then scales.
+        QCOMPARE(scaledRect(b, 2), QRectF(QPointF(22, 40), QPointF(202, 120)));
+        QCOMPARE(displayRect(box(R"({"coords": [10, 20, 110]})"), 2), QRectF());
+        QCOMPARE(scaledRect(box(R"({"coords": [10, 20, 110]})"), 2), std::nullopt);
+    }
+
+    void readsLabelsAndDisplayText_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("display");
+
+        QTest::newRow("no keys") << QStringLiteral("{}") << QString() << QString();
+        QTest::newRow("label kept untrimmed")
+            << QStringLiteral(R"({"label": " S1 "})") << QStringLiteral(" S1 ") << QStringLiteral(" S1 ");
+        QTest::newRow("number label")
+            << QStringLiteral(R"({"label": 3})") << QStringLiteral("3") << QStringLiteral("3");
+        QTest::newRow("null label") << QStringLiteral(R"({"label": null})") << QString() << QString();
+        QTest::newRow("blank text skipped, title trimmed")
+            << QStringLiteral(R"({"label": "S1", "text": "  ", "title": " Router ", "name": "x"})")
+            << QStringLiteral("S1") << QStringLiteral("Router");
+        QTest::newRow("order of preference, not of the object")
+            << QStringLiteral(R"({"answer": "a", "value": "v", "label": "S1"})") << QStringLiteral("S1")
+            << QStringLiteral("v");
+        QTest::newRow("null text skipped, number answer")
+            << QStringLiteral(R"({"text": null, "answer": 42, "label": "S1"})") << QStringLiteral("S1")
+            << QStringLiteral("42");
+    }
+    void readsLabelsAndDisplayText()
+    {
+        QFETCH(QString, json);
+        QFETCH(QString, label);
+        QFETCH(QString, display);
+        const Box b = Box::parse(json.toStdString());
+        QCOMPARE(dragdrop::label(b), label);
+        QCOMPARE(fallbackText(b), display);
+    }
+
+    void filtersBoxesByLabel()
+    {
+        const QList<Box> boxes { box(R"({"label": "S1"})"), box(R"({"label": "  "})"),
+            box(R"({"label": ""})"), box(R"({"coords": [0, 0, 9, 9]})"), box(R"({"label": "S2"})") };
+        const auto labels = [](const QList<Box>& list) {
+            QStringList result;
+            for (const Box& b : list)
+                result.append(label(b));
+            return result;
+        };
+        QCOMPARE(labels(examBoxes(boxes)), (QStringList { QStringLiteral("S1"), QStringLiteral("S2") }));
+        QCOMPARE(labels(mappingEditorBoxes(boxes)),
+            (QStringList { QStringLiteral("S1"), QStringLiteral("  "), QStringLiteral("S2") }));
+    }
+
+    void looksUpBoxesByExactLabel()
+    {
+        const QList<Box> targets { box(R"({"label": "t1", "n": 0})"), box(R"({"label": "T1", "n": 1})"),
+            box(R"({"label": "T1", "n": 2})") };
+        const Box* found = targetByLabel(targets, QStringLiteral("T1"));
+        QVERIFY(found);
+        QCOMPARE(found->at("n").get<int>(), 1);
+        QCOMPARE(targetByLabel(targets, QStringLiteral("T1 ")), nullptr);
+
+        // A mapping may name a source that was deleted: it still gets a box.
+        // JSON values convert to too many types for QCOMPARE; compare their text.
+        QCOMPARE(sourceBoxForLabel({}, QStringLiteral("S9")).dump(), std::string(R"({"label":"S9"})"));
+        QCOMPARE(sourceBoxForLabel(targets, QStringLiteral("T1")).dump(), targets.at(1).dump());
+    }
+
+    void labelsNewBoxesWithTheSmallestFreeNumber_data()
+    {
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("empty") << QStringList() << QStringLiteral("S1");
+        QTest::newRow("after S1, S2")
+            << QStringList { QStringLiteral("S1"), QStringLiteral("S2") } << QStringLiteral("S3");
+        QTest::newRow("S1 deleted from S1, S2")
+            << QStringList { QStringLiteral("S2") } << QStringLiteral("S1");
+        QTest::newRow("second of two deleted")
+            << QStringList { QStringLiteral("S1") } << QStringLiteral("S2");
+        QTest::newRow("foreign labels")
+            << QStringList { QStringLiteral("s1"), QStringLiteral("S1 ") } << QStringLiteral("S1");
+    }
+    void labelsNewBoxesWithTheSmallestFreeNumber()
+    {
+        QFETCH(QStringList, labels);
+        QFETCH(QString, next);
+        QList<Box> boxes;
+        for (const QString& l : labels)
+            boxes << Box { { "label", l.toStdString() } };
+        QCOMPARE(dragdrop::nextBoxLabel(boxes, QStringLiteral("S")), next);
+    }
+
+    void editorScale_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<QSizeF>("picture");
+        QTest::addColumn<double>("scale");
+
+        QTest::newRow("width capped at 820") << 900.0 << QSizeF(1640, 840) << 0.5;
+        QTest::newRow("small picture enlarged") << 900.0 << QSizeF(200, 100) << 4.1;
+        QTest::newRow("narrow dialog") << 410.0 << QSizeF(1640, 840) << 0.25;
+        QTest::newRow("height bound") << 900.0 << QSizeF(100, 840) << 0.5;
+    }
+    void editorScale()
+    {
+        QFETCH(double, width);
+        QFETCH(QSizeF, picture);
+        QFETCH(double, scale);
+        QCOMPARE(dragdrop::editorScale(width, picture), scale);
+    }
+
+    void convertsDrawnBoxes_data()
+    {
+        QTest::addColumn<QPointF>("start");
+        QTest::addColumn<QPointF>("end");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<QList<int>>("expected"); // empty: too small to keep
+
+        const QSizeF large(1640, 840);
+        QTest::newRow("rounded halves up")
+            << QPointF(10, 10) << QPointF(60.3, 40.2) << 0.5 << QList<int> { 20, 20, 121, 80 };
+        QTest::newRow("drawn from bottom-right")
+            << QPointF(60.3, 40.2) << QPointF(10, 10) << 0.5 << QList<int> { 20, 20, 121, 80 };
+        QTest::newRow("drawn from top-right")
+            << QPointF(60.3, 10) << QPointF(10, 40.2) << 0.5 << QList<int> { 20, 20, 121, 80 };
+        QTest::newRow("past the edges clamped")
+            << QPointF(-30, 400) << QPointF(900, 500) << 0.5 << QList<int> { 0, 800, 1640, 840 };
+        QTest::newRow("9 display pixels") << QPointF(0, 0) << QPointF(9, 100) << 0.5 << QList<int> {};
+        QTest::newRow("under 5 picture pixels") << QPointF(0, 0) << QPointF(12, 30) << 4.1 << QList<int> {};
+    }
+    void convertsDrawnBoxes()
+    {
+        QFETCH(QPointF, start);
+        QFETCH(QPointF, end);
+        QFETCH(double, scale);
+        QFETCH(QList<int>, expected);
+        const QSizeF picture = scale == 0.5 ? QSizeF(1640, 840) : QSizeF(200, 100);
+        QCOMPARE(asList(drawnBoxCoords(start, end, scale, picture)), expected);
+    }
+
+    void normalisesRects()
+    {
+        const QRectF expected(QPointF(10, 10), QPointF(60, 40));
+        QCOMPARE(normalisedRect(QPointF(60, 40), QPointF(10, 10)), expected);
+        QCOMPARE(normalisedRect(QPointF(10, 40), QPointF(60, 10)), expected);
+        // A display rectangle given the wrong way round still stores ordered coords.
+        QCOMPARE(toOriginalCoords(QRectF(QPointF(60, 40), QPointF(10, 10)), 0.5, QSizeF(1640, 840)),
+            (BoxCoords { 20, 20, 120, 80 }));
+    }
+
+    void decidesCompactAndSpace_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("height");
+        QTest::addColumn<bool>("compact");
+        QTest::addColumn<QSizeF>("space");
+
+        const double inf = std::numeric_limits<double>::infinity();
+        QTest::newRow("1049 wide") << 1049.0 << 380.0 << true << QSizeF(1049, 380);
+        QTest::newRow("379 high") << 1050.0 << 379.0 << true << QSizeF(1050, 379);
+        QTest::newRow("1050 x 380") << 1050.0 << 380.0 << false << QSizeF(1050, 380);
+        QTest::newRow("unbounded counts as large, window fills in")
+            << inf << inf << false << QSizeF(1600, 0.7 * 1000);
+        QTest::newRow("unbounded width, low height") << inf << 300.0 << true << QSizeF(1600, 300);
+        QTest::newRow("not a number") << std::nan("") << 500.0 << true << QSizeF(1600, 500);
+    }
+    void decidesCompactAndSpace()
+    {
+        QFETCH(double, width);
+        QFETCH(double, height);
+        QFETCH(bool, compact);
+        QFETCH(QSizeF, space);
+        QCOMPARE(isCompact(width, height), compact);
+        QCOMPARE(layoutSpace(width, height, QSizeF(1600, 1000)), space);
+    }
+
+    void laysOutPictureCanvas_data()
+    {
+        QTest::addColumn<QSizeF>("picture");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<double>("fit");
+        QTest::addColumn<QRectF>("placed");
+
+        QTest::newRow("halved") << QSizeF(2000, 1000) << 0.5 << 1.0 << QRectF(0, 100, 1000, 500);
+        QTest::newRow("never enlarged, centred")
+            << QSizeF(400, 300) << 1.0 << 1.0 << QRectF(300, 200, 400, 300);
+        QTest::newRow("clamped to 0.1, then fitted")
+            << QSizeF(20000, 10000) << 0.1 << 0.5 << QRectF(0, 100, 1000, 500);
+        QTest::newRow("height bound") << QSizeF(1000, 1400) << 0.5 << 1.0 << QRectF(250, 0, 500, 700);
+    }
+    void laysOutPictureCanvas()
+    {
+        QFETCH(QSizeF, picture);
+        QFETCH(double, scale);
+        QFETCH(double, fit);
+        QFETCH(QRectF, placed);
+        const QSizeF space(1000, 700);
+        QCOMPARE(examScale(space, picture), scale);
+        const PictureCanvasLayout layout = pictureCanvasLayout(space, picture);
+        QCOMPARE(layout.scale, scale);
+        QCOMPARE(layout.areaSize, picture * scale);
+        QCOMPARE(layout.fit, fit);
+        QCOMPARE(layout.placed, placed);
+    }
+
+    void placesSources_data()
+    {
+        QTest::addColumn<QStringList>("mapping");
+        QTest::addColumn<QPointF>("position");
+
+        // At scale 0.5, S1 is 60 × 20 and T1 covers (100, 100)-(200, 160).
+        QTest::newRow("centred on its target")
+            << QStringList { QStringLiteral("S1>T1") } << QPointF(120, 120);
+        QTest::newRow("unplaced at its own place") << QStringList {} << QPointF(20, 15);
+        QTest::newRow("target missing") << QStringList { QStringLiteral("S1>T9") } << QPointF(20, 15);
+        QTest::newRow("labels compare exactly") << QStringList { QStringLiteral("S1>t1") } << QPointF(20, 15);
+        QTest::newRow("first target of a repeated label")
+            << QStringList { QStringLiteral("S1>T2") } << QPointF(320, 10);
+        QTest::newRow("target without position")
+            << QStringList { QStringLiteral("S1>T3") } << QPointF(20, 15);
+    }
+    void placesSources()
+    {
+        QFETCH(QStringList, mapping);
+        QFETCH(QPointF, position);
+        const Box source = boxWith(QStringLiteral("S1"), { 40, 30, 160, 70 });
+        const QList<Box> targets { boxWith(QStringLiteral("T1"), { 200, 200, 400, 320 }),
+            boxWith(QStringLiteral("T2"), { 600, 0, 800, 80 }),
+            boxWith(QStringLiteral("T2"), { 0, 0, 10, 10 }), box(R"({"label": "T3"})") };
+        QCOMPARE(positionForSource(source, targets, mappingFrom(mapping), 0.5).value_or(QPointF(-1, -1)),
+            position);
+    }
+
+    void sourceWithoutPositionHasNoPlace()
+    {
+        QCOMPARE(positionForSource(box(R"({"label": "S1"})"), {}, {}, 1), std::nullopt);
+    }
+
+    void laysOutTwoPanels_data()
+    {
+        QTest::addColumn<QSizeF>("space");
+        QTest::addColumn<bool>("compact");
+        QTest::addColumn<bool>("wide");
+        QTest::addColumn<double>("sourcesWidth");
+        QTest::addColumn<double>("targetsWidth");
+        QTest::addColumn<double>("targetsHeight");
+        QTest::addColumn<bool>("sideBySide");
+
+        QTest::newRow("wide") << QSizeF(1200, 600) << false << true << 456.0 << 710.0 << 576.0 << true;
+        QTest::newRow("wide compact") << QSizeF(800, 300) << true << true << 344.0 << 434.0 << 276.0 << true;
+        QTest::newRow("wide at 760, height floor")
+            << QSizeF(760, 100) << true << true << 326.8 << 411.2 << 160.0 << true;
+        QTest::newRow("narrow at 759")
+            << QSizeF(759, 600) << true << false << 747.0 << 747.0 << 324.0 << false;
+        QTest::newRow("narrow, height floor")
+            << QSizeF(500, 300) << true << false << 488.0 << 488.0 << 190.0 << false;
+    }
+    void laysOutTwoPanels()
+    {
+        QFETCH(QSizeF, space);
+        QFETCH(bool, compact);
+        QFETCH(bool, wide);
+        QFETCH(double, sourcesWidth);
+        QFETCH(double, targetsWidth);
+        QFETCH(double, targetsHeight);
+        QFETCH(bool, sideBySide);
+        const TwoPanelLayout layout = twoPanelLayout(space, compact);
+        QCOMPARE(layout.wide, wide);
+        QCOMPARE(layout.sourcesPanelWidth, sourcesWidth);
+        QCOMPARE(layout.targetsPanelWidth, targetsWidth);
+        QCOMPARE(layout.targetsPanelHeight, targetsHeight);
+        QCOMPARE(layout.sideBySide, sideBySide);
+        QCOMPARE(layout.panelGap, compact ? 10.0 : 18.0);
+    }
+
+    void sizesSourceBoxes_data()
+    {
+        QTest::addColumn<QList<int>>("coords");
+        QTest::addColumn<bool>("picture");
+        QTest::addColumn<bool>("compact");
+        QTest::addColumn<QSizeF>("size");
+
+        QTest::newRow("text box") << QList<int> {} << true << false << QSizeF(300, 44);
+        QTest::newRow("text box, compact") << QList<int> {} << true << true << QSizeF(210, 36);
+        QTest::newRow("coords without picture")
+            << QList<int> { 0, 0, 600, 100 } << false << false << QSizeF(300, 44);
+        QTest::newRow("reversed coords") << QList<int> { 600, 0, 0, 100 } << true << false << QSizeF(300, 44);
+        QTest::newRow("wide cut-out shrunk")
+            << QList<int> { 0, 0, 600, 100 } << true << false << QSizeF(330, 55);
+        QTest::newRow("wide cut-out shrunk, compact")
+            << QList<int> { 0, 0, 520, 40 } << true << true << QSizeF(260, 32);
+        QTest::newRow("small cut-out at least 120 x 38")
+            << QList<int> { 10, 10, 60, 20 } << true << false << QSizeF(120, 38);
+    }
+    void sizesSourceBoxes()
+    {
+        QFETCH(QList<int>, coords);
+        QFETCH(bool, picture);
+        QFETCH(bool, compact);
+        QFETCH(QSizeF, size);
+        std::optional<BoxCoords> c;
+        if (!coords.isEmpty())
+            c = BoxCoords { coords[0], coords[1], coords[2], coords[3] };
+        QCOMPARE(sourceBoxSize(c, picture, compact), size);
+        // The picture canvas fixes the size to the scaled rectangle, however small.
+        QCOMPARE(sourceBoxSize(c, picture, compact, 30.0, 10.0), QSizeF(30, 10));
+    }
+
+    void clampsCropToPicture()
+    {
+        QCOMPARE(cropRect(BoxCoords { -10, 20, 150, 90 }, QSizeF(100, 80)), QRectF(0, 20, 100, 60));
+    }
+
+    void choosesWholePictureKey_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QString>("text");
+
+        QTest::newRow("none present") << QStringLiteral(R"({"label": "S1"})") << QString();
+        QTest::newRow("order of preference")
+            << QStringLiteral(R"({"image_base64": "c", "question_image_data": "b"})") << QStringLiteral("b");
+        QTest::newRow("present but empty stops the search")
+            << QStringLiteral(R"({"parent_image_data": "", "question_image_data": "b"})") << QString();
+        QTest::newRow("present but null stops the search")
+            << QStringLiteral(R"({"question_image_data": null, "image_base64": "c"})") << QString();
+    }
+    void choosesWholePictureKey()
+    {
+        QFETCH(QString, json);
+        QFETCH(QString, text);
+        QCOMPARE(wholePictureText(Box::parse(json.toStdString())), text);
+    }
+
+    void looksUpPictureCandidates()
+    {
+        Question q(QStringLiteral("dragdrop"), QStringLiteral("Match"));
+        q.imagePath = QStringLiteral("/no/such/dir/picture.png");
+        q.sources = { box(R"({"label": "S1", "coords": [0, 0, 9, 9]})"), box(R"({"label": "S2"})") };
+        q.sources[1]["parent_image_data"] = base64(pngBytes).toStdString();
+        q.targets = { box(R"({"label": "T1", "image_base64": "t"})") };
+
+        const PictureLookup lookup = examPictureLookup(q);
+        QCOMPARE(lookup.filePath, QString());
+        QCOMPARE(
+            lookup.candidates, (QStringList { QString(), QString(), base64(pngBytes), QStringLiteral("t") }));
+
+        QList<QByteArray> offered;
+        const auto accept = [&](const QByteArray& bytes) {
+            offered.append(bytes);
+            return images::looksLikePicture(bytes);
+        };
+        QCOMPARE(firstAcceptedCandidate(lookup.candidates, accept), 2);
+        QCOMPARE(offered, QList<QByteArray> { pngBytes }); // empty candidates never reach the decoder
+
+        // The question's own data comes before any box.
+        q.imageData = base64(otherPngBytes);
+        QCOMPARE(examPictureLookup(q).candidates.first(), base64(otherPngBytes));
+    }
+
+    void skipsUnusableCandidates()
+    {
+        const QStringList candidates { QStringLiteral("  "), QStringLiteral("not base64!"),
+            base64("plain text"), QStringLiteral("data:IMAGE/png;base64,\n") + base64(pngBytes) + u' ' };
+        int calls = 0;
+        const auto accept = [&](const QByteArray& bytes) {
+            ++calls;
+            return images::looksLikePicture(bytes);
+        };
+        QCOMPARE(firstAcceptedCandidate(candidates, accept), 3);
+        QCOMPARE(calls, 2);
+        QCOMPARE(firstAcceptedCandidate(candidates.mid(0, 3), accept), std::nullopt);
+    }
+
+    void existingFileIsFinal()
+    {
+        QTemporaryFile file;
+        QVERIFY(file.open());
+        file.write("not a picture");
+        file.close();
+
+        Question q(QStringLiteral("dragdrop"), QStringLiteral("Match"));
+        q.imagePath = file.fileName();
+        q.imageData = base64(pngBytes);
+        const PictureLookup fromFile = examPictureLookup(q);
+        QCOMPARE(fromFile.filePath, file.fileName());
+        QVERIFY(fromFile.candidates.isEmpty());
+
+        // A blank path is no path, and a folder is no file.
+        q.imagePath = QStringLiteral("  ");
+        QCOMPARE(examPictureLookup(q), (PictureLookup { QString(), { base64(pngBytes) } }));
+        q.imagePath = QDir::tempPath();
+        QCOMPARE(examPictureLookup(q).filePath, QString());
+    }
+
+    void readsReadyCutPictures_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QByteArray>("bytes"); // empty: none
+
+        const QString png = base64(pngBytes);
+        QTest::newRow("none") << QStringLiteral(R"({"label": "S1"})") << QByteArray();
+        QTest::newRow("present but empty stops the search")
+            << QStringLiteral(R"({"crop_image_data": "", "block_image_data": "%1"})").arg(png)
+            << QByteArray();
+        QTest::newRow("order of preference")
+            << QStringLiteral(R"({"target_image_data": "%1", "source_image_data": "%2"})")
+                   .arg(base64(otherPngBytes), png)
+            << pngBytes;
+        QTest::newRow("cleaned before decoding")
+            << QStringLiteral(R"({"block_image_data": "data:image/png;base64, %1"})").arg(png) << pngBytes;
+        QTest::newRow("not base64") << QStringLiteral(R"({"crop_image_data": "@@@@"})") << QByteArray();
+    }
+    void readsReadyCutPictures()
+    {
+        QFETCH(QString, json);
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(readyCutPictureBytes(Box::parse(json.toStdString())).value_or(QByteArray()), bytes);
+    }
+
+    void dropsAndRemoves_data()
+    {
+        QTest::addColumn<QStringList>("given");
+        QTest::addColumn<QStringList>("steps"); // "S1>T1" drops, "-S1" removes
+        QTest::addColumn<QStringList>("expected");
+
+        QTest::newRow("a moved source leaves the other behind")
+            << QStringList {}
+            << QStringList { QStringLiteral("S1>T1"), QStringLiteral("S2>T1"), QStringLiteral("S1>T2") }
+            << QStringList { QStringLiteral("S2>T1"), QStringLiteral("S1>T2") };
+        QTest::newRow("dropping on the same target moves the entry last")
+            << QStringList {}
+            << QStringList { QStringLiteral("S1>T1"), QStringLiteral("S2>T2"), QStringLiteral("S1>T1") }
+            << QStringList { QStringLiteral("S2>T2"), QStringLiteral("S1>T1") };
+        QTest::newRow("remove one of two on a target")
+            << QStringList { QStringLiteral("S1>T2") }
+            << QStringList { QStringLiteral("S2>T2"), QStringLiteral("S1>T1"), QStringLiteral("-S2") }
+            << QStringList { QStringLiteral("S1>T1") };
+        QTest::newRow("stale entries kept, removable")
+            << QStringList { QStringLiteral("S9>T1"), QStringLiteral("S1>T9") }
+            << QStringList { QStringLiteral("S2>T1"), QStringLiteral("-S9") }
+            << QStringList { QStringLiteral("S1>T9"), QStringLiteral("S2>T1") };
+        QTest::newRow("labels compare exactly")
+            << QStringList { QStringLiteral("s1>T1") }
+            << QStringList { QStringLiteral("S1>T2"), QStringLiteral("-S1 ") }
+            << QStringList { QStringLiteral("s1>T1"), QStringLiteral("S1>T2") };
+    }
+    void dropsAndRemoves()
+    {
+        QFETCH(QStringList, given);
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, expected);
+        const BoxMapping givenMapping = mappingFrom(given);
+        Placement placement(givenMapping);
+        for (const QString& step : steps) {
+            if (step.startsWith(u'-'))
+                placement.remove(step.mid(1));
+            else
+                placement.drop(step.section(u'>', 0, 0), step.section(u'>', 1));
+        }
+        QCOMPARE(entries(placement.mapping()), expected);
+        QCOMPARE(entries(givenMapping), given);
+    }
+
+    void listsPlacementsPerTarget()
+    {
+        Placement placement(mappingFrom({ QStringLiteral("S3>T1"), QStringLiteral("S1>T2") }));
+        placement.drop(QStringLiteral("S2"), QStringLiteral("T1"));
+        placement.drop(QStringLiteral("S4"), QStringLiteral("t1"));
+        QCOMPARE(placement.sourcesOn(QStringLiteral("T1")),
+            (QStringList { QStringLiteral("S3"), QStringLiteral("S2") }));
+        QCOMPARE(placement.targetOf(QStringLiteral("S1")), QStringLiteral("T2"));
+        QCOMPARE(placement.targetOf(QStringLiteral("S5")), std::nullopt);
+        QVERIFY(placement.remove(QStringLiteral("S1")));
+        QVERIFY(!placement.remove(QStringLiteral("S1")));
+    }
+
+    void keepsWorkingMappingUntilResetFromOutside()
+    {
+        Placement placement(mappingFrom({ QStringLiteral("S1>T1") }));
+        placement.drop(QStringLiteral("S2"), QStringLiteral("T2"));
+        const BoxMapping report = placement.mapping();
+
+        // Rebuilt with the same given mapping: the working one stays.
+        QVERIFY(!placement.setGiven(mappingFrom({ QStringLiteral("S1>T1") })));
+        QCOMPARE(placement.mapping(), report);
+        // Rebuilt with our own report, as the exam stores it: nothing is lost.
+        QVERIFY(placement.setGiven(report));
+        QCOMPARE(placement.mapping(), report);
+        placement.drop(QStringLiteral("S1"), QStringLiteral("T2"));
+        // A reset from outside replaces it.
+        QVERIFY(placement.setGiven({}));
+        QCOMPARE(placement.mapping(), BoxMapping {});
+    }
+};
+
+QTEST_GUILESS_MAIN(TstDragDropCore)
+#include "tst_dragdropcore.moc"

@@ -1,0 +1,83 @@
+#include "core/model/ResultRecord.h"
+
+#include <QTest>
+
+using namespace quizmoor;
+
+class TstResultRecord : public QObject {
+    Q_OBJECT
+
+private slots:
+    void readsLeniently_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<qint64>("score");
+        QTest::addColumn<bool>("passed");
+        QTest::newRow("written keys")
+            << QStringLiteral(R"({"exam_title": "Net", "score": 7, "passed": true})") << QStringLiteral("Net")
+            << qint64(7) << true;
+        QTest::newRow("camelCase title")
+            << QStringLiteral(R"({"examTitle": "Old"})") << QStringLiteral("Old") << qint64(0) << false;
+        QTest::newRow("null title falls through")
+            << QStringLiteral(R"({"exam_title": null, "examTitle": "Old"})") << QStringLiteral("Old")
+            << qint64(0) << false;
+        QTest::newRow("score as text")
+            << QStringLiteral(R"({"score": "7"})") << QString() << qint64(7) << false;
+        QTest::newRow("score 7.0 gives 0")
+            << QStringLiteral(R"({"score": 7.0})") << QString() << qint64(0) << false;
+        QTest::newRow("passed as text")
+            << QStringLiteral(R"({"passed": "true"})") << QString() << qint64(0) << false;
+        QTest::newRow("passed as 1") << QStringLiteral(R"({"passed": 1})") << QString() << qint64(0) << false;
+        QTest::newRow("title as number")
+            << QStringLiteral(R"({"exam_title": 12})") << QStringLiteral("12") << qint64(0) << false;
+    }
+    void readsLeniently()
+    {
+        QFETCH(QString, json);
+        QFETCH(QString, title);
+        QFETCH(qint64, score);
+        QFETCH(bool, passed);
+        const std::optional<QList<ResultRecord>> records
+            = results::fromJsonText(u'[' + json + QStringLiteral(R"(, {"unknown": 1}])"));
+        QVERIFY(records.has_value());
+        QCOMPARE(records->size(), 2);
+        const ResultRecord& r = records->first();
+        QCOMPARE(r.examTitle, title);
+        QCOMPARE(r.score, score);
+        QCOMPARE(r.passed, passed);
+        QCOMPARE(records->at(1), ResultRecord());
+    }
+
+    void writesCompactJsonInKeyOrder()
+    {
+        ResultRecord r { QStringLiteral("ann"), QStringLiteral("Net"), 3, 4, 75, true,
+            QStringLiteral("2026-01-02 09:30:00"), QStringLiteral("{\"q\":1}\n{\"q\":2}") };
+        const QString text = results::toJsonText({ r, ResultRecord() });
+        const QString expected = QStringLiteral("[{\"username\":\"ann\",\"exam_title\":\"Net\",\"score\":3,"
+                                                "\"total\":4,\"percent\":75,\"passed\":true,"
+                                                "\"timestamp\":\"2026-01-02 09:30:00\","
+                                                "\"details\":\"{\\\"q\\\":1}\\n{\\\"q\\\":2}\"},");
+        QVERIFY2(text.startsWith(expected), qPrintable(text));
+        QVERIFY(!text.contains(u'\n'));
+        QCOMPARE(results::fromJsonText(text).value(), (QList<ResultRecord> { r, ResultRecord() }));
+        QCOMPARE(results::toJsonText({}), QStringLiteral("[]"));
+    }
+
+    void refusesUnreadableLists_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("not JSON") << QStringLiteral("results!");
+        QTest::newRow("object") << QStringLiteral("{}");
+        QTest::newRow("element not an object") << QStringLiteral("[{}, 3]");
+        QTest::newRow("empty text") << QString();
+    }
+    void refusesUnreadableLists()
+    {
+        QFETCH(QString, text);
+        QVERIFY(!results::fromJsonText(text).has_value());
+    }
+};
+
+QTEST_APPLESS_MAIN(TstResultRecord)
+#include "tst_resultrecord.moc"

@@ -1,0 +1,248 @@
+#include "core/model/ImageData.h"
+#include "core/session/ExamLayout.h"
+#include "core/session/ExamSession.h"
+#include "core/session/QuestionContent.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace quizmoor;
+
+namespace {
+
+Exam examOf(int count)
+{
+    Exam exam;
+    exam.title = QStringLiteral("Net");
+    for (int i = 0; i < count; ++i) {
+        Question q(QStringLiteral("single"), QStringLiteral("Q%1").arg(i + 1));
+        q.choices = { Choice { QStringLiteral("A"), QStringLiteral("a"), {}, {} },
+            Choice { QStringLiteral("B"), QStringLiteral("b"), {}, {} } };
+        q.correct = { QStringLiteral("A") };
+        exam.questions << q;
+    }
+    return exam;
+}
+
+QByteArray png(QSize size)
+{
+    QImage image(size, QImage::Format_Mono);
+    image.fill(0);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return buffer.data();
+}
+
+// A progressive JPEG of exactly scans scans: its last scan repeated. Each
+// repeat costs the decoder a pass over the whole picture.
+QByteArray jpegWithScans(int scans)
+{
+    QImage image(QSize(16, 16), QImage::Format_Grayscale8);
+    image.fill(128);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    writer.write(image);
+    const QByteArray bytes = buffer.data();
+    const QByteArray sos("\xFF\xDA", 2);
+    const qsizetype lastScan = bytes.lastIndexOf(sos);
+    const QByteArray repeated = bytes.sliced(lastScan, bytes.size() - 2 - lastScan);
+    QByteArray out = bytes.first(bytes.size() - 2);
+    for (qsizetype n = bytes.count(sos); n < scans; ++n)
+        out += repeated;
+    return out + QByteArray("\xFF\xD9", 2);
+}
+
+const QDateTime startTime(QDate(2026, 3, 1), QTime(10, 0, 0));
+
+} // namespace
+
+class TstExamSession : public QObject {
+    Q_OBJECT
+
+private slots:
+    void shuffledSessionKeepsTheWholeRangeAndResetKeepsTheOrder()
+    {
+        Exam exam = examOf(40);
+        exam.questionRange = QStringLiteral("5-3, 30-200");
+        exam.randomQuestions = true;
+        ExamSession session(exam);
+        QRandomGenerator random(7);
+        QCOMPARE(session.start(QStringLiteral("Ann"), startTime, random), ExamSession::StartOutcome::Started);
+        QList<qsizetype> sorted = session.order();
+        std::sort(sorted.begin(), sorted.end());
+        QList<qsizetype> expected { 2, 3, 4 };
+        for (qsizetype i = 29; i < 40; ++i)
+            expected << i;
+        QCOMPARE(sorted, expected);
+
+        const QList<qsizetype> order = session.order();
+        session.toggleChoice(QStringLiteral("a"));
+        session.setFlagged(true);
+        QCOMPARE(session.next(), ExamSession::Move::Moved);
+        session.setMapping({});
+        QCOMPARE(session.answeredCount(), 2);
+        session.reset(startTime.addSecs(90));
+        QCOMPARE(session.order(), order);
+        QCOMPARE(session.position(), 0);
+        QCOMPARE(session.answeredCount(), 0);
+        QVERIFY(!session.isFlagged());
+        QCOMPARE(session.timeText(), QStringLiteral("0:00"));
+        QCOMPARE(session.tick(startTime.addSecs(91))->text, QStringLiteral("0:01"));
+    }
+
+    void movesStopAtTheEnds()
+    {
+        const Exam exam = examOf(2);
+        ExamSession session(exam);
+        QRandomGenerator random(1);
+        QCOMPARE(session.next(), ExamSession::Move::Unchanged); // nothing runs yet
+        session.start(QStringLiteral("Ann"), startTime, random);
+        QCOMPARE(session.previous(), ExamSession::Move::Unchanged);
+        session.toggleAnswer();
+        session.toggleImageEnlarged();
+        QCOMPARE(session.next(), ExamSession::Move::Moved);
+        QVERIFY(!session.showAnswer());
+        QVERIFY(!session.imageEnlarged());
+        QCOMPARE(session.next(), ExamSession::Move::Submit);
+        QCOMPARE(session.position(), 1);
+        session.end();
+        QVERIFY(!session.isRunning());
+        QVERIFY(!session.tick(startTime.addSecs(5)));
+    }
+
+    void firstClockTexts_data()
+    {
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<qint64>("elapsedMs");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("30 minutes") << qint64(30) << qint64(1) << QStringLiteral("29:59");
+        QTest::newRow("90 minutes") << qint64(90) << qint64(1) << QStringLiteral("1:29:59");
+        QTest::newRow("no limit at start") << qint64(0) << qint64(0) << QStringLiteral("0:00");
+        QTest::newRow("no limit past an hour") << qint64(0) << qint64(3600000) << QStringLiteral("1:00:00");
+    }
+    void firstClockTexts()
+    {
+        QFETCH(qint64, limit);
+        QFETCH(qint64, elapsedMs);
+        QFETCH(QString, text);
+        Exam exam = examOf(1);
+        exam.timeLimitMinutes = limit;
+        ExamSession session(exam);
+        QRandomGenerator random(1);
+        session.start(QStringLiteral("Ann"), startTime, random);
+        session.tick(startTime.addMSecs(elapsedMs));
+        QCOMPARE(session.timeText(), text);
+    }
+
+    void resultUsesTheAccountNameAndTheClock()
+    {
+        const Exam exam = examOf(3);
+        ExamSession session(exam);
+        QRandomGenerator random(1);
+        session.start(QStringLiteral("Typed Name"), startTime, random);
+        session.toggleChoice(QStringLiteral("A"));
+        const ResultRecord r = session.result(QStringLiteral("ann"), startTime.addSecs(65));
+        QCOMPARE(r.username, QStringLiteral("ann"));
+        QCOMPARE(r.score, 1);
+        QCOMPARE(r.total, 3);
+        QCOMPARE(r.percent, 33);
+        QCOMPARE(r.timestamp, QStringLiteral("2026-03-01 10:01:05"));
+    }
+
+    void picturesAndAnswerLine()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("p.png"));
+        const QByteArray fileBytes = png(QSize(3, 3));
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(fileBytes);
+        }
+        const QByteArray embedded = png(QSize(5, 5));
+        const QString embeddedText
+            = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(embedded.toBase64());
+        Question q(QStringLiteral("single"), QStringLiteral("Q"));
+        q.imageData = embeddedText;
+        q.imagePath = file;
+        q.answerImageData = embeddedText;
+        q.answerImagePath = file;
+        // The question shows the embedded picture first, the answer the file.
+        QCOMPARE(questionImageBytes(q), embedded);
+        QCOMPARE(answerImageBytes(q), fileBytes);
+        q.imageData.clear();
+        QCOMPARE(questionImageBytes(q), fileBytes);
+        q.answerImagePath = dir.filePath(QStringLiteral("missing.png"));
+        QCOMPARE(answerImageBytes(q), embedded);
+        q.imagePath = q.answerImagePath;
+        QVERIFY(!questionImageBytes(q));
+
+        q.correct = { QStringLiteral("A"), QStringLiteral("c") };
+        QCOMPARE(answerText(q), QStringLiteral("Correct: A, c"));
+        q.explanation = QStringLiteral("Because.");
+        QCOMPARE(answerText(q), QStringLiteral("Correct: A, c  •  Because."));
+        Question drag(QStringLiteral("dragdrop"), QStringLiteral("Match"));
+        drag.mapping = { { QStringLiteral("S1"), QStringLiteral("T2") },
+            { QStringLiteral("S2"), QStringLiteral("T1") } };
+        QCOMPARE(answerText(drag), QStringLiteral("Correct mapping: S1 → T2, S2 → T1"));
+    }
+
+    void decodesOnlyAcceptedPicturesOfSaneSize_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("small png") << png(QSize(100, 50)) << QSize(100, 50);
+        // A few kilobytes that would need 100 MB once decoded.
+        QTest::newRow("5000 x 5000 png") << png(QSize(5000, 5000)) << QSize();
+        QByteArray truncated = png(QSize(40, 40));
+        truncated.truncate(40);
+        QTest::newRow("truncated png") << truncated << QSize();
+        QTest::newRow("not a picture") << QByteArray("<svg xmlns='http://www.w3.org/2000/svg'/>") << QSize();
+        // Content that names one format is never handed to another handler.
+        QTest::newRow("jpeg signature, png body")
+            << (QByteArray("\xFF\xD8\xFF", 3) + png(QSize(10, 10))) << QSize();
+        QTest::newRow("progressive jpeg, most scans") << jpegWithScans(images::maxJpegScans) << QSize(16, 16);
+        // Thousands of empty scans in a megabyte took a minute to decode.
+        QTest::newRow("progressive jpeg, one scan too many")
+            << jpegWithScans(images::maxJpegScans + 1) << QSize();
+    }
+    void decodesOnlyAcceptedPicturesOfSaneSize()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, size);
+        QCOMPARE(images::decodePicture(bytes).size(), size.isValid() ? size : QSize(0, 0));
+    }
+
+    void layoutScalesTheDesignCanvas_data()
+    {
+        QTest::addColumn<QSize>("space");
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<bool>("compact");
+        QTest::addColumn<QRect>("frame");
+        QTest::newRow("1280x720") << QSize(1280, 720) << 0.8 << true << QRect(0, 0, 1280, 720);
+        QTest::newRow("3840x2160") << QSize(3840, 2160) << 2.4 << false << QRect(0, 0, 3840, 2160);
+        QTest::newRow("tall: top aligned") << QSize(1600, 1200) << 1.0 << false << QRect(0, 0, 1600, 900);
+        QTest::newRow("wide: centred") << QSize(2000, 900) << 1.0 << false << QRect(200, 0, 1600, 900);
+        QTest::newRow("859 high") << QSize(1600, 859) << 859.0 / 900 << true << QRect(36, 0, 1527, 859);
+        QTest::newRow("unbounded: the screen") << QSize(0, 0) << 1.2 << false << QRect(0, 0, 1920, 1080);
+    }
+    void layoutScalesTheDesignCanvas()
+    {
+        QFETCH(QSize, space);
+        QFETCH(qreal, scale);
+        QFETCH(bool, compact);
+        QFETCH(QRect, frame);
+        const ExamLayout layout = ExamLayout::forSpace(space, QSize(1920, 1080));
+        QCOMPARE(layout.scale, scale);
+        QCOMPARE(layout.compact, compact);
+        QCOMPARE(layout.frame, frame);
+    }
+};
+
+QTEST_MAIN(TstExamSession)
+#include "tst_examsession.moc"

@@ -1,0 +1,307 @@
+#include "gui/dragdrop/DragDropEditorBox.h"
+#include "gui/dragdrop/DragDropEditorPainter.h"
+#include "gui/dragdrop/DragDropMappingEditor.h"
+#include "gui/dragdrop/MappingSourceEntry.h"
+#include "gui/dragdrop/MappingTargetEntry.h"
+#include "support/FakeServices.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace quizmoor;
+
+namespace {
+
+using Pair = QPair<QString, QString>;
+
+QByteArray png(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(0xDB, 0xEA, 0xFE));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return buffer.data();
+}
+
+QString base64Png(QSize size)
+{
+    return QString::fromLatin1(png(size).toBase64());
+}
+
+Box labelled(const QString& label)
+{
+    return Box { { "label", label.toStdString() } };
+}
+
+QList<Box> boxes(const QStringList& labels)
+{
+    QList<Box> list;
+    for (const QString& label : labels)
+        list << labelled(label);
+    return list;
+}
+
+QString coordsOf(const Box& box)
+{
+    return QString::fromStdString(box.at("coords").dump());
+}
+
+void sendMouse(QWidget* widget, QEvent::Type type, QPointF at, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+// A drag on the drawing area with positions that need not be whole pixels.
+void drawOn(QWidget* area, QPointF from, QPointF to)
+{
+    sendMouse(area, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    sendMouse(area, QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
+    sendMouse(area, QEvent::MouseMove, to, Qt::LeftButton);
+    sendMouse(area, QEvent::MouseButtonRelease, to, Qt::NoButton);
+}
+
+void dragEntry(QWidget* entry, QWidget* onto)
+{
+    const QPoint start = entry->rect().center();
+    QTest::mousePress(entry, Qt::LeftButton, {}, start);
+    QTest::mouseMove(entry, start + QPoint(12, 4));
+    const QPoint end = entry->mapFromGlobal(onto->mapToGlobal(onto->rect().center()));
+    QTest::mouseMove(entry, end);
+    QTest::mouseRelease(entry, Qt::LeftButton, {}, end);
+}
+
+struct Report {
+    QString path;
+    QString data;
+    QList<Box> sources;
+    QList<Box> targets;
+};
+
+} // namespace
+
+class TstDragDropEditors : public QObject {
+    Q_OBJECT
+
+private:
+    test::FakeImagePicker m_picker;
+    QList<Report> m_reports;
+    std::unique_ptr<DragDropEditorBox> m_editor;
+    QList<BoxMapping> m_mappings;
+    std::unique_ptr<DragDropMappingEditor> m_mapping;
+
+    DragDropEditorBox* editor(const QString& path, const QString& data, const QList<Box>& sources = {})
+    {
+        m_editor = std::make_unique<DragDropEditorBox>(path, data, sources, QList<Box>(), &m_picker,
+            [this](const QString& p, const QString& d, const QList<Box>& s, const QList<Box>& t) {
+                m_reports << Report { p, d, s, t };
+            });
+        m_editor->resize(900, 700);
+        m_editor->show();
+        if (!QTest::qWaitForWindowExposed(m_editor.get()))
+            return nullptr;
+        return m_editor.get();
+    }
+    DragDropMappingEditor* mappingEditor(
+        const QStringList& sources, const QStringList& targets, const BoxMapping& given)
+    {
+        m_mapping = std::make_unique<DragDropMappingEditor>(
+            boxes(sources), boxes(targets), given, [this](const BoxMapping& m) { m_mappings << m; });
+        m_mapping->resize(700, 500);
+        m_mapping->show();
+        if (!QTest::qWaitForWindowExposed(m_mapping.get()))
+            return nullptr;
+        return m_mapping.get();
+    }
+
+private slots:
+    void init()
+    {
+        m_reports.clear();
+        m_mappings.clear();
+        m_picker.answers.clear();
+    }
+    void cleanup()
+    {
+        m_editor.reset();
+        m_mapping.reset();
+    }
+
+    void drawingAreaScalesThePicture_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<QSize>("area");
+        QTest::newRow("1640 x 840") << QSize(1640, 840) << 0.5 << QSize(820, 420);
+        QTest::newRow("200 x 100, enlarged") << QSize(200, 100) << 4.1 << QSize(820, 410);
+    }
+    void drawingAreaScalesThePicture()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(double, scale);
+        QFETCH(QSize, area);
+        DragDropEditorBox* box = editor(QStringLiteral("/nonexistent/picture.png"), base64Png(picture));
+        QTRY_VERIFY(box->hasPicture());
+        QCOMPARE(box->displayScale(), scale);
+        QCOMPARE(box->drawingArea()->size(), area);
+    }
+
+    void drawnBoxesFollowTheSizeRules_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QPointF>("from");
+        QTest::addColumn<QPointF>("to");
+        QTest::addColumn<QString>("coords"); // empty: nothing added
+        QTest::newRow("0.5: (10,10) to (60.3,40.2)")
+            << QSize(1640, 840) << QPointF(10, 10) << QPointF(60.3, 40.2) << QStringLiteral("[20,20,121,80]");
+        QTest::newRow("0.5: past the right edge")
+            << QSize(1640, 840) << QPointF(700, 100) << QPointF(950, 200)
+            << QStringLiteral("[1400,200,1640,400]");
+        QTest::newRow("4.1: 9 pixels wide")
+            << QSize(200, 100) << QPointF(100, 100) << QPointF(109, 160) << QString();
+        QTest::newRow("4.1: 12 x 30, under 5 picture pixels")
+            << QSize(200, 100) << QPointF(100, 100) << QPointF(112, 130) << QString();
+    }
+    void drawnBoxesFollowTheSizeRules()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(QPointF, from);
+        QFETCH(QPointF, to);
+        QFETCH(QString, coords);
+        DragDropEditorBox* box = editor(QStringLiteral("/nonexistent/picture.png"), base64Png(picture));
+        QTRY_VERIFY(box->hasPicture());
+        drawOn(box->drawingArea(), from, to);
+        if (coords.isEmpty()) {
+            QVERIFY(box->sources().isEmpty());
+            QVERIFY(m_reports.isEmpty());
+            return;
+        }
+        QCOMPARE(box->sources().size(), 1);
+        QCOMPARE(coordsOf(box->sources().first()), coords);
+        QCOMPARE(m_reports.size(), 1);
+        // Keys in the order written: label, coords, the picture data.
+        const Box& reported = m_reports.last().sources.first();
+        QCOMPARE(QString::fromStdString(reported.begin().key()), QStringLiteral("label"));
+        QCOMPARE(QString::fromStdString(reported.at("parent_image_data").get<std::string>()),
+            m_reports.last().data);
+    }
+
+    void labelsDeletesAndModes()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("p.png"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(png(QSize(820, 420)));
+        }
+        // The picture from its file, no data: boxes carry no picture data.
+        DragDropEditorBox* box = editor(path, QString());
+        QTRY_VERIFY(box->hasPicture());
+        QWidget* area = box->drawingArea();
+        drawOn(area, QPointF(10, 10), QPointF(60, 60));
+        drawOn(area, QPointF(100, 10), QPointF(160, 60));
+        QTest::mouseClick(box->findChild<QToolButton*>(QStringLiteral("deleteBox_S1")), Qt::LeftButton);
+        drawOn(area, QPointF(200, 10), QPointF(260, 60));
+        QStringList labels;
+        for (const Box& b : box->sources())
+            labels << QString::fromStdString(b.at("label").get<std::string>());
+        QCOMPARE(labels, (QStringList { QStringLiteral("S2"), QStringLiteral("S1") }));
+        QVERIFY(!m_reports.last().sources.first().contains("parent_image_data"));
+
+        QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("markTargetButton")), Qt::LeftButton);
+        QVERIFY(!box->isMarkingSources());
+        drawOn(area, QPointF(300, 200), QPointF(400, 300));
+        QCOMPARE(box->targets().size(), 1);
+        QCOMPARE(QString::fromStdString(box->targets().first().at("label").get<std::string>()),
+            QStringLiteral("T1"));
+        QCOMPARE(m_reports.size(), 5); // three added, one deleted, one target
+    }
+
+    void pickingAPictureEmptiesTheLists()
+    {
+        QList<Box> given { Box { { "label", "S1" }, { "coords", { 1, 2, 30, 40 } }, { "x-keep", true } } };
+        DragDropEditorBox* box = editor(QString(), QString(), given);
+        QVERIFY(box->sources().first().at("x-keep").get<bool>());
+        m_picker.answers.enqueue(PickedImage { QStringLiteral("/pictures/net.png"), png(QSize(300, 200)) });
+        QTest::mouseClick(
+            box->findChild<QPushButton*>(QStringLiteral("loadDragDropImageButton")), Qt::LeftButton);
+        QCOMPARE(m_reports.size(), 1);
+        QCOMPARE(m_reports.first().path, QStringLiteral("/pictures/net.png"));
+        QVERIFY(!m_reports.first().data.isEmpty());
+        QVERIFY(m_reports.first().sources.isEmpty());
+        QVERIFY(box->sources().isEmpty());
+        QTRY_VERIFY(box->hasPicture());
+        // A cancelled pick changes nothing.
+        QTest::mouseClick(
+            box->findChild<QPushButton*>(QStringLiteral("loadDragDropImageButton")), Qt::LeftButton);
+        QCOMPARE(m_reports.size(), 1);
+        QVERIFY(box->hasPicture());
+    }
+
+    void mappingEditorDropsAndChipDeletes()
+    {
+        DragDropMappingEditor* editor = mappingEditor({ QStringLiteral("S1"), QStringLiteral("S2") },
+            { QStringLiteral("T1"), QStringLiteral("T2") }, {});
+        QCOMPARE(editor->sourceEntry(QStringLiteral("S1"))->text(), QStringLiteral("S1"));
+        QVERIFY(editor->targetEntry(QStringLiteral("T1"))
+                    ->findChild<QLabel*>(QStringLiteral("dropSourceHere"))
+                    ->isVisible());
+
+        dragEntry(editor->sourceEntry(QStringLiteral("S1")), editor->targetEntry(QStringLiteral("T2")));
+        QCOMPARE(m_mappings.last(), (BoxMapping { Pair(QStringLiteral("S1"), QStringLiteral("T2")) }));
+        QCOMPARE(editor->sourceEntry(QStringLiteral("S1"))->text(), QStringLiteral("S1 → T2"));
+        QCOMPARE(editor->targetEntry(QStringLiteral("T2"))->sources(), QStringList { QStringLiteral("S1") });
+
+        dragEntry(editor->sourceEntry(QStringLiteral("S2")), editor->targetEntry(QStringLiteral("T2")));
+        dragEntry(editor->sourceEntry(QStringLiteral("S1")), editor->targetEntry(QStringLiteral("T1")));
+        QCOMPARE(m_mappings.last(),
+            (BoxMapping { Pair(QStringLiteral("S2"), QStringLiteral("T2")),
+                Pair(QStringLiteral("S1"), QStringLiteral("T1")) }));
+
+        QTest::mouseClick(editor->findChild<QToolButton*>(QStringLiteral("deleteChip_S2")), Qt::LeftButton);
+        QCOMPARE(m_mappings.last(), (BoxMapping { Pair(QStringLiteral("S1"), QStringLiteral("T1")) }));
+        QCOMPARE(m_mappings.size(), 4);
+    }
+
+    void mappingEditorShowsStrayEntriesAndComparesExactly()
+    {
+        DragDropMappingEditor* editor
+            = mappingEditor({ QStringLiteral("S1") }, { QStringLiteral("T1"), QStringLiteral("t1") },
+                { Pair(QStringLiteral("S9"), QStringLiteral("T1")),
+                    Pair(QStringLiteral("S1"), QStringLiteral("T1")) });
+        QCOMPARE(editor->targetEntry(QStringLiteral("T1"))->sources(),
+            (QStringList { QStringLiteral("S9"), QStringLiteral("S1") }));
+        QVERIFY(editor->targetEntry(QStringLiteral("t1"))->sources().isEmpty());
+        // Boxes follow the dialog; the mapping stays.
+        editor->setBoxes({}, boxes({ QStringLiteral("T1") }));
+        QVERIFY(editor->findChild<QLabel*>(QStringLiteral("mappingEditorHelp"))->isVisible());
+        QCOMPARE(editor->mapping().size(), 2);
+        QVERIFY(m_mappings.isEmpty());
+    }
+
+    void mappingEditorKeyboardPath()
+    {
+        DragDropMappingEditor* editor = mappingEditor({ QStringLiteral("S1"), QStringLiteral("S2") },
+            { QStringLiteral("T1"), QStringLiteral("T2") }, {});
+        MappingSourceEntry* s2 = editor->sourceEntry(QStringLiteral("S2"));
+        s2->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(s2, Qt::Key_Space);
+        QCOMPARE(editor->heldSource(), std::optional<QString>(QStringLiteral("S2")));
+        QTest::keyClick(s2, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), editor->targetEntry(QStringLiteral("T1")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(m_mappings.last(), (BoxMapping { Pair(QStringLiteral("S2"), QStringLiteral("T1")) }));
+    }
+};
+
+QTEST_MAIN(TstDragDropEditors)
+#include "tst_dragdropeditors.moc"

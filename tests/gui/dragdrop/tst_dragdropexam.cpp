@@ -1,0 +1,295 @@
+#include "core/model/ResultRecord.h"
+#include "gui/dragdrop/DragDropExamQuestion.h"
+#include "gui/dragdrop/DragDropPlaceholder.h"
+#include "gui/dragdrop/DropTarget.h"
+#include "gui/dragdrop/SourceMoveBox.h"
+#include "gui/dragdrop/TargetTile.h"
+#include "gui/exam/ExamView.h"
+#include "gui/exam/QuestionPanel.h"
+#include "gui/exam/TakeExamStartView.h"
+#include "gui/exam/TakeExamView.h"
+#include "gui/widgets/ElidedLabel.h"
+#include "support/DragDropFixture.h"
+#include "support/FakeServices.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+
+using namespace quizmoor;
+
+namespace {
+
+using Pair = QPair<QString, QString>;
+
+// A real mouse drag: press on the box, move past the drag distance, move to
+// the point on the target, release there.
+void drag(SourceMoveBox* box, QWidget* onto, QPoint at)
+{
+    const QPoint start = box->rect().center();
+    QTest::mousePress(box, Qt::LeftButton, {}, start);
+    QTest::mouseMove(box, start + QPoint(12, 6));
+    const QPoint end = box->mapFromGlobal(onto->mapToGlobal(at));
+    QTest::mouseMove(box, end);
+    QTest::mouseRelease(box, Qt::LeftButton, {}, end);
+}
+
+void dragOnto(SourceMoveBox* box, QWidget* onto)
+{
+    drag(box, onto, onto->rect().center());
+}
+
+void press(QWidget* widget, Qt::Key key)
+{
+    widget->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(widget, key);
+}
+
+} // namespace
+
+class TstDragDropExam : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<DragDropExamQuestion> m_canvas;
+    QList<BoxMapping> m_reports;
+
+    DragDropExamQuestion* build(
+        const Question& question, const BoxMapping& given = {}, QSize size = QSize(1200, 520))
+    {
+        m_canvas = std::make_unique<DragDropExamQuestion>(
+            question, given, [this](const BoxMapping& m) { m_reports << m; }, 1.0);
+        m_canvas->resize(size);
+        m_canvas->show();
+        if (!QTest::qWaitForWindowExposed(m_canvas.get()))
+            return nullptr;
+        return m_canvas.get();
+    }
+
+private slots:
+    void init() { m_reports.clear(); }
+    void cleanup() { m_canvas.reset(); }
+
+    void pictureCanvasCentresDroppedSources()
+    {
+        DragDropExamQuestion* canvas = build(test::dragDropQuestion(true));
+        QTRY_VERIFY(canvas->usesPictureCanvas());
+        SourceMoveBox* s1 = canvas->sourceBox(QStringLiteral("S1"));
+        SourceMoveBox* s2 = canvas->sourceBox(QStringLiteral("S2"));
+        DropTarget* t1 = canvas->dropTarget(QStringLiteral("T1"));
+        DropTarget* t2 = canvas->dropTarget(QStringLiteral("T2"));
+        // The 800 × 400 picture fits 1200 × 520 unscaled: boxes keep their size.
+        QCOMPARE(s1->size(), QSize(160, 50));
+        QCOMPARE(t1->geometry(), QRect(500, 50, 240, 70));
+
+        const QPoint s1Home = s1->pos();
+        drag(s1, canvas, QPoint(5, 5)); // outside every zone: nothing changes
+        QVERIFY(m_reports.isEmpty());
+        QCOMPARE(s1->pos(), s1Home);
+
+        dragOnto(s1, t1);
+        QCOMPARE(m_reports.last(), (BoxMapping { Pair(QStringLiteral("S1"), QStringLiteral("T1")) }));
+        QCOMPARE(s1->geometry().center(), t1->geometry().center());
+        QVERIFY(!s1->isFaded());
+        QVERIFY(!canvas->findChild<SourceMoveBox*>(QStringLiteral("draggedCopy")));
+
+        dragOnto(s2, t1);
+        dragOnto(s1, t2);
+        QCOMPARE(canvas->mapping(),
+            (BoxMapping { Pair(QStringLiteral("S2"), QStringLiteral("T1")),
+                Pair(QStringLiteral("S1"), QStringLiteral("T2")) }));
+        QCOMPARE(s1->geometry().center(), t2->geometry().center());
+        QCOMPARE(m_reports.size(), 3);
+    }
+
+    void heldSourceShowsItsCopyAndTintsTheZone()
+    {
+        DragDropExamQuestion* canvas = build(test::dragDropQuestion(true));
+        QTRY_VERIFY(canvas->usesPictureCanvas());
+        SourceMoveBox* s1 = canvas->sourceBox(QStringLiteral("S1"));
+        DropTarget* t3 = canvas->dropTarget(QStringLiteral("T3"));
+        const QPoint start = s1->rect().center();
+        QTest::mousePress(s1, Qt::LeftButton, {}, start);
+        QTest::mouseMove(s1, start + QPoint(12, 0));
+        QTest::mouseMove(s1, s1->mapFromGlobal(t3->mapToGlobal(t3->rect().center())));
+        auto* copy = canvas->findChild<SourceMoveBox*>(QStringLiteral("draggedCopy"));
+        QVERIFY(copy && copy->isVisible());
+        QVERIFY(s1->isFaded());
+        QVERIFY(t3->isHovered());
+        // The copy keeps the grab offset under the pointer.
+        QCOMPARE(
+            copy->geometry().topLeft() + start, canvas->mapFromGlobal(t3->mapToGlobal(t3->rect().center())));
+        QTest::mouseRelease(s1, Qt::LeftButton, {}, s1->mapFromGlobal(t3->mapToGlobal(t3->rect().center())));
+        QVERIFY(!t3->isHovered());
+    }
+
+    void twoPanelTilesCollectAndRemove()
+    {
+        DragDropExamQuestion* canvas = build(test::dragDropQuestion(false));
+        // The picture loads, but targets without positions keep two panels.
+        QTRY_VERIFY(canvas->hasPicture());
+        QVERIFY(!canvas->usesPictureCanvas());
+        SourceMoveBox* s1 = canvas->sourceBox(QStringLiteral("S1"));
+        auto* t1 = static_cast<TargetTile*>(canvas->dropTarget(QStringLiteral("T1")));
+        dragOnto(s1, t1);
+        dragOnto(canvas->sourceBox(QStringLiteral("S3")), t1);
+        QCOMPARE(t1->placedLabels(), (QStringList { QStringLiteral("S1"), QStringLiteral("S3") }));
+        QCOMPARE(
+            canvas->sourceBox(QStringLiteral("S1"))->tag(), std::optional<QString>(QStringLiteral("T1")));
+
+        auto* remove = t1->findChild<QToolButton*>(QStringLiteral("removeSource_S1"));
+        QVERIFY(remove);
+        QTest::mouseClick(remove, Qt::LeftButton);
+        QCOMPARE(canvas->mapping(), (BoxMapping { Pair(QStringLiteral("S3"), QStringLiteral("T1")) }));
+        QCOMPARE(canvas->sourceBox(QStringLiteral("S1"))->tag(), std::nullopt);
+        QCOMPARE(t1->placedLabels(), QStringList { QStringLiteral("S3") });
+        QCOMPARE(m_reports.size(), 3);
+    }
+
+    void keyboardPicksUpDropsAndCancels()
+    {
+        DragDropExamQuestion* canvas = build(test::dragDropQuestion(false));
+        QTRY_VERIFY(canvas->hasPicture());
+        SourceMoveBox* s1 = canvas->sourceBox(QStringLiteral("S1"));
+        SourceMoveBox* s2 = canvas->sourceBox(QStringLiteral("S2"));
+        auto* t2 = static_cast<TargetTile*>(canvas->dropTarget(QStringLiteral("T2")));
+        QCOMPARE(s1->accessibleName(), QStringLiteral("Source S1: HTTPS"));
+        QCOMPARE(t2->accessibleName(), QStringLiteral("Target T2: Port 22"));
+
+        // Tab walks the sources, then the targets.
+        s1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(s1, Qt::Key_Tab);
+        QTest::keyClick(s2, Qt::Key_Tab);
+        QTest::keyClick(canvas->sourceBox(QStringLiteral("S3")), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), canvas->dropTarget(QStringLiteral("T1")));
+
+        press(s1, Qt::Key_Space);
+        QCOMPARE(canvas->heldSource(), std::optional<QString>(QStringLiteral("S1")));
+        press(t2, Qt::Key_Return);
+        QCOMPARE(canvas->mapping(), (BoxMapping { Pair(QStringLiteral("S1"), QStringLiteral("T2")) }));
+        QVERIFY(!canvas->heldSource());
+
+        press(s2, Qt::Key_Enter);
+        QTest::keyClick(s2, Qt::Key_Escape);
+        QVERIFY(!canvas->heldSource());
+        press(t2, Qt::Key_Space); // nothing held: nothing dropped
+        QCOMPARE(m_reports.size(), 1);
+
+        // The remove button of a placed source is reachable with Tab.
+        t2->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(t2, Qt::Key_Tab);
+        auto* remove = qobject_cast<QToolButton*>(QApplication::focusWidget());
+        QVERIFY(remove);
+        QCOMPARE(remove->objectName(), QStringLiteral("removeSource_S1"));
+        QTest::keyClick(remove, Qt::Key_Space);
+        QVERIFY(canvas->mapping().isEmpty());
+        QCOMPARE(m_reports.size(), 2);
+    }
+
+    void layoutFallbacks_data()
+    {
+        QTest::addColumn<bool>("withTargets");
+        QTest::addColumn<bool>("placeholder");
+        QTest::newRow("sources without targets") << false << true;
+        QTest::newRow("sources and targets") << true << false;
+    }
+    void layoutFallbacks()
+    {
+        QFETCH(bool, withTargets);
+        QFETCH(bool, placeholder);
+        Question q = test::dragDropQuestion(true);
+        if (!withTargets)
+            q.targets.clear();
+        DragDropExamQuestion* canvas = build(q, q.mapping);
+        QCOMPARE(canvas->isPlaceholder(), placeholder);
+        auto* notice = canvas->findChild<DragDropPlaceholder*>();
+        QCOMPARE(notice != nullptr, placeholder);
+        if (notice)
+            QCOMPARE(notice->text(), DragDropPlaceholder::noticeText);
+    }
+
+    void compactWhenOfferedLessThan1050By380()
+    {
+        DragDropExamQuestion* canvas = build(test::dragDropQuestion(false), {}, QSize(1049, 500));
+        QTRY_VERIFY(canvas->hasPicture());
+        QVERIFY(canvas->isCompact());
+        canvas->resize(1050, 380);
+        QTRY_VERIFY(!canvas->isCompact());
+    }
+
+    // Through the exam view: the mapping is the answer of its position.
+    void examKeepsScoresAndResetsTheMapping()
+    {
+        const Exam exam = test::dragDropExam(true);
+        test::FakeClock clock;
+        QList<ResultRecord> submitted;
+        TakeExamView page(
+            exam, QStringLiteral("ann"), TakeExamView::Services { &clock, {} }, [] {},
+            [&submitted](const ResultRecord& r) { submitted << r; });
+        page.resize(1600, 900);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTest::keyClicks(page.startView()->nameEdit(), QStringLiteral("Ann"));
+        QTest::keyClick(page.startView()->nameEdit(), Qt::Key_Return);
+        ExamView* view = page.examView();
+        auto canvas = [view] { return view->questionPanel()->dragDrop(); };
+        QVERIFY(canvas());
+        QTRY_VERIFY(canvas()->usesPictureCanvas());
+
+        dragOnto(canvas()->sourceBox(QStringLiteral("S1")), canvas()->dropTarget(QStringLiteral("T2")));
+        QCOMPARE(page.session().answeredCount(), 1);
+        dragOnto(canvas()->sourceBox(QStringLiteral("S1")), canvas()->dropTarget(QStringLiteral("T1")));
+        dragOnto(canvas()->sourceBox(QStringLiteral("S2")), canvas()->dropTarget(QStringLiteral("T2")));
+        dragOnto(canvas()->sourceBox(QStringLiteral("S3")), canvas()->dropTarget(QStringLiteral("T3")));
+
+        // Away and back: the placements are shown again.
+        QTest::keyClick(view, Qt::Key_Right);
+        QTest::keyClick(view, Qt::Key_Left);
+        QTRY_VERIFY(canvas()->usesPictureCanvas());
+        QCOMPARE(canvas()->sourceBox(QStringLiteral("S3"))->geometry().center(),
+            canvas()->dropTarget(QStringLiteral("T3"))->geometry().center());
+        QTest::keyClick(view, Qt::Key_A);
+        QCOMPARE(view->questionPanel()->findChild<ElidedLabel*>(QStringLiteral("answerText"))->text(),
+            QStringLiteral("Correct mapping: S1 → T1, S2 → T2, S3 → T3  •  HTTPS 443, SSH 22, DNS 53."));
+
+        QTest::mouseClick(view->findChild<QPushButton*>(QStringLiteral("examTopSubmit")), Qt::LeftButton);
+        QCOMPARE(submitted.size(), 1);
+        QCOMPARE(submitted.first().score, 1);
+        const nlohmann::ordered_json first
+            = nlohmann::ordered_json::parse(submitted.first().details.split(u'\n').first().toStdString());
+        QCOMPARE(QString::fromStdString(first.value("status", std::string())), QStringLiteral("correct"));
+        QCOMPARE(QString::fromStdString(first.value("selectedMap", nlohmann::ordered_json()).dump()),
+            QStringLiteral("{\"S1\":\"T1\",\"S2\":\"T2\",\"S3\":\"T3\"}"));
+    }
+
+    void resetDropsThePlacements()
+    {
+        const Exam exam = test::dragDropExam(true);
+        test::FakeClock clock;
+        TakeExamView page(
+            exam, QStringLiteral("ann"), TakeExamView::Services { &clock, {} }, [] {},
+            [](const ResultRecord&) {});
+        page.resize(1600, 900);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTest::keyClicks(page.startView()->nameEdit(), QStringLiteral("Ann"));
+        QTest::keyClick(page.startView()->nameEdit(), Qt::Key_Return);
+        auto canvas = [&page] { return page.examView()->questionPanel()->dragDrop(); };
+        QTRY_VERIFY(canvas()->usesPictureCanvas());
+        dragOnto(canvas()->sourceBox(QStringLiteral("S1")), canvas()->dropTarget(QStringLiteral("T1")));
+        QVERIFY(page.session().mapping());
+        QTest::mouseClick(
+            page.examView()->findChild<QPushButton*>(QStringLiteral("examTopReset")), Qt::LeftButton);
+        QVERIFY(!page.session().mapping());
+        QVERIFY(canvas()->mapping().isEmpty());
+        QCOMPARE(page.session().answeredCount(), 0);
+    }
+};
+
+QTEST_MAIN(TstDragDropExam)
+#include "tst_dragdropexam.moc"

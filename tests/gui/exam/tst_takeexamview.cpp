@@ -1,0 +1,394 @@
+#include "core/model/Exam.h"
+#include "gui/exam/ChoiceTile.h"
+#include "gui/exam/ExamView.h"
+#include "gui/exam/PictureDialog.h"
+#include "gui/exam/QuestionPanel.h"
+#include "gui/exam/TakeExamStartView.h"
+#include "gui/exam/TakeExamView.h"
+#include "gui/widgets/ElidedLabel.h"
+#include "gui/widgets/PictureView.h"
+#include "support/FakeServices.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using namespace quizmoor;
+
+namespace {
+
+QString pngBase64(QSize size, QColor color)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return QString::fromLatin1(buffer.data().toBase64());
+}
+
+Question choiceQuestion(const QString& qtype, const QString& text, QStringList labels, QStringList correct)
+{
+    Question q;
+    q.qtype = qtype;
+    q.text = text;
+    for (const QString& label : labels) {
+        Choice c;
+        c.label = label;
+        c.text = QStringLiteral("Choice ") + label;
+        q.choices << c;
+    }
+    q.correct = correct;
+    return q;
+}
+
+Exam examOf(qsizetype count)
+{
+    Exam exam;
+    exam.title = QStringLiteral("Net");
+    for (qsizetype i = 0; i < count; ++i) {
+        exam.questions << choiceQuestion(QStringLiteral("single"), QStringLiteral("Question %1").arg(i + 1),
+            { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") }, { QStringLiteral("A") });
+    }
+    return exam;
+}
+
+} // namespace
+
+class TstTakeExamView : public QObject {
+    Q_OBJECT
+
+private:
+    Exam m_exam;
+    test::FakeClock m_clock;
+    QStringList m_snacks;
+    QList<ResultRecord> m_submitted;
+    int m_exits = 0;
+    std::unique_ptr<TakeExamView> m_page;
+
+    void build(QSize size = QSize(1600, 900))
+    {
+        m_page = std::make_unique<TakeExamView>(
+            m_exam, QStringLiteral("ann"),
+            TakeExamView::Services { &m_clock, [this](const QString& text) { m_snacks << text; } },
+            [this] { ++m_exits; }, [this](const ResultRecord& r) { m_submitted << r; });
+        m_page->resize(size);
+        m_page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+    }
+    template <typename T> T* find(const QString& name) const { return m_page->findChild<T*>(name); }
+    QString text(const QString& labelName) const
+    {
+        auto* label = find<QLabel>(labelName);
+        return label ? label->text() : QString();
+    }
+    void startAs(const QString& name)
+    {
+        QTest::keyClicks(m_page->startView()->nameEdit(), name);
+        QTest::mouseClick(find<QPushButton>(QStringLiteral("startExamButton")), Qt::LeftButton);
+    }
+    ExamView* examView() const { return m_page->examView(); }
+    void key(Qt::Key k, bool autoRepeat = false)
+    {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, QString(), autoRepeat);
+        QApplication::sendEvent(
+            QApplication::focusWidget() ? QApplication::focusWidget() : examView(), &press);
+    }
+    void tapTile(const QString& label)
+    {
+        auto* tile = find<ChoiceTile>(QStringLiteral("choiceTile_") + label);
+        QVERIFY(tile);
+        QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(tile->width() - 20, tile->height() / 2));
+    }
+    qsizetype position() const { return m_page->session().position(); }
+
+private slots:
+    void init()
+    {
+        m_exam = examOf(6);
+        m_clock = test::FakeClock();
+        m_snacks.clear();
+        m_submitted.clear();
+        m_exits = 0;
+    }
+    void cleanup() { m_page.reset(); }
+
+    void startIsRefusedWithoutNameQuestionsOrUsableRange_data()
+    {
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<QString>("range");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("snack");
+        QTest::newRow("blank name") << 6 << QString() << QStringLiteral("   ")
+                                    << QStringLiteral("Enter candidate name first");
+        QTest::newRow("no questions") << 0 << QString() << QStringLiteral("Ann") << QString();
+        QTest::newRow("trailing comma")
+            << 6 << QStringLiteral("1,2,") << QStringLiteral("Ann")
+            << QStringLiteral("The question range cannot be read. Fix it on the Settings page.");
+    }
+    void startIsRefusedWithoutNameQuestionsOrUsableRange()
+    {
+        QFETCH(int, questions);
+        QFETCH(QString, range);
+        QFETCH(QString, name);
+        QFETCH(QString, snack);
+        m_exam = examOf(questions);
+        m_exam.questionRange = range;
+        build();
+        startAs(name);
+        QVERIFY(!m_page->session().isRunning());
+        QVERIFY(m_page->startView() && m_page->startView()->isVisible());
+        QCOMPARE(m_snacks, snack.isEmpty() ? QStringList() : QStringList { snack });
+    }
+
+    void keyboardMovesTogglesAndSubmits()
+    {
+        m_exam.questionRange = QStringLiteral("2-4");
+        build();
+        startAs(QStringLiteral("  Ann  "));
+        QVERIFY(examView());
+        // Focus is in the exam view at once, without a click.
+        QTRY_VERIFY(examView()->hasFocus());
+        QCOMPARE(text(QStringLiteral("examPosition")), QStringLiteral("Q:1"));
+        QCOMPARE(
+            find<ElidedLabel>(QStringLiteral("examCandidate"))->text(), QStringLiteral("Candidate: Ann"));
+
+        QVERIFY(!find<QPushButton>(QStringLiteral("examPrevious"))->isEnabled());
+        QTest::keyClick(examView(), Qt::Key_Left);
+        QCOMPARE(position(), 0);
+
+        QTest::keyClick(examView(), Qt::Key_Right);
+        key(Qt::Key_Right, true); // held down: the repeat is ignored
+        QCOMPARE(position(), 1);
+        QCOMPARE(text(QStringLiteral("examProgress")), QStringLiteral("Q 2/3"));
+
+        auto* answerBox = find<QWidget>(QStringLiteral("answerBox"));
+        QVERIFY(!answerBox->isVisible());
+        QTest::keyClick(examView(), Qt::Key_Space);
+        QVERIFY(find<QWidget>(QStringLiteral("answerBox"))->isVisible());
+        QCOMPARE(find<QPushButton>(QStringLiteral("examTopAnswer"))->text(), QStringLiteral("Hide Answer"));
+        QTest::keyClick(examView(), Qt::Key_B);
+        QVERIFY(find<QWidget>(QStringLiteral("answerBox"))->isVisible());
+        QTest::keyClick(examView(), Qt::Key_A);
+        QVERIFY(!find<QWidget>(QStringLiteral("answerBox"))->isVisible());
+        // Moving hides a revealed answer.
+        QTest::keyClick(examView(), Qt::Key_A);
+        QTest::keyClick(examView(), Qt::Key_Left);
+        QCOMPARE(position(), 0);
+        QVERIFY(!find<QWidget>(QStringLiteral("answerBox"))->isVisible());
+
+        QTest::keyClick(examView(), Qt::Key_Right);
+        QTest::keyClick(examView(), Qt::Key_Right);
+        QCOMPARE(find<QPushButton>(QStringLiteral("examNext"))->text(), QStringLiteral("Submit"));
+        QCOMPARE(m_submitted.size(), 0);
+        QTest::keyClick(examView(), Qt::Key_Right);
+        QCOMPARE(m_submitted.size(), 1);
+        QCOMPARE(m_submitted.first().total, 3);
+        QCOMPARE(m_submitted.first().username, QStringLiteral("ann"));
+        QVERIFY(!m_page->session().isRunning());
+    }
+
+    void tilesFollowTheAnsweringRules_data()
+    {
+        QTest::addColumn<QString>("qtype");
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<QStringList>("taps");
+        QTest::addColumn<QStringList>("selected");
+        const QStringList abc { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") };
+        QTest::newRow("single replaces")
+            << QStringLiteral("single") << abc << QStringList { QStringLiteral("A"), QStringLiteral("B") }
+            << QStringList { QStringLiteral("B") };
+        QTest::newRow("single clears")
+            << QStringLiteral("single") << abc << QStringList { QStringLiteral("B"), QStringLiteral("B") }
+            << QStringList();
+        QTest::newRow("true/false like single")
+            << QStringLiteral("truefalse") << QStringList { QStringLiteral("A"), QStringLiteral("B") }
+            << QStringList { QStringLiteral("A"), QStringLiteral("B") }
+            << QStringList { QStringLiteral("B") };
+        QTest::newRow("multiple toggles")
+            << QStringLiteral("multiple") << abc
+            << QStringList { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("A") }
+            << QStringList { QStringLiteral("B") };
+        QTest::newRow("labels differing in case go together")
+            << QStringLiteral("multiple")
+            << QStringList { QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("B") }
+            << QStringList { QStringLiteral("A") }
+            << QStringList { QStringLiteral("a"), QStringLiteral("A") };
+    }
+    void tilesFollowTheAnsweringRules()
+    {
+        QFETCH(QString, qtype);
+        QFETCH(QStringList, labels);
+        QFETCH(QStringList, taps);
+        QFETCH(QStringList, selected);
+        m_exam.questions = { choiceQuestion(qtype, QStringLiteral("Q"), labels, {}) };
+        build();
+        startAs(QStringLiteral("Ann"));
+        const QList<ChoiceTile*> tiles = examView()->questionPanel()->tiles();
+        for (const QString& tap : taps) {
+            for (ChoiceTile* tile : tiles) {
+                if (tile->label() == tap) {
+                    QTest::mouseClick(
+                        tile, Qt::LeftButton, {}, QPoint(tile->width() - 20, tile->height() / 2));
+                    break;
+                }
+            }
+        }
+        QStringList shown;
+        for (ChoiceTile* tile : tiles) {
+            if (tile->isSelected())
+                shown << tile->label();
+        }
+        QCOMPARE(shown, selected);
+        QCOMPARE(text(QStringLiteral("examAnswered")),
+            QStringLiteral("%1/1 answered").arg(selected.isEmpty() ? 0 : 1));
+        // The badge shows the label as stored.
+        QCOMPARE(tiles.first()->findChild<QLabel*>(QStringLiteral("choiceBadge"))->text(), labels.first());
+    }
+
+    void clockCountsDownAndSubmitsAtTimeOut()
+    {
+        m_exam.timeLimitMinutes = 1;
+        build();
+        startAs(QStringLiteral("Ann"));
+        QCOMPARE(text(QStringLiteral("examTimeLeft")), QStringLiteral("Time Left: 1:00"));
+        m_clock.advance(1);
+        m_page->tick();
+        QCOMPARE(text(QStringLiteral("examTimeLeft")), QStringLiteral("Time Left: 0:59"));
+        // A late step is computed from the wall clock, not by counting steps.
+        m_clock.advance(58);
+        m_page->tick();
+        QCOMPARE(text(QStringLiteral("examTimeLeft")), QStringLiteral("Time Left: 0:01"));
+        m_clock.current = m_clock.current.addMSecs(500);
+        m_page->tick();
+        QCOMPARE(m_submitted.size(), 1);
+        QVERIFY(!m_page->session().isRunning());
+        QCOMPARE(m_page->session().timeText(), QStringLiteral("0:00"));
+    }
+
+    void resetAndExit()
+    {
+        build();
+        startAs(QStringLiteral("Ann"));
+        tapTile(QStringLiteral("A"));
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(examView(), Qt::Key_Right);
+        tapTile(QStringLiteral("B"));
+        QTest::mouseClick(find<QCheckBox>(QStringLiteral("examFlag")), Qt::LeftButton);
+        QVERIFY(find<QCheckBox>(QStringLiteral("examFlag"))->isChecked());
+        QCOMPARE(text(QStringLiteral("examAnswered")), QStringLiteral("2/6 answered"));
+        const QList<qsizetype> order = m_page->session().order();
+        m_clock.advance(30);
+        m_page->tick();
+
+        QTest::mouseClick(find<QPushButton>(QStringLiteral("examTopReset")), Qt::LeftButton);
+        QCOMPARE(position(), 0);
+        QCOMPARE(text(QStringLiteral("examAnswered")), QStringLiteral("0/6 answered"));
+        QCOMPARE(text(QStringLiteral("examTimeLeft")), QStringLiteral("Time Left: 0:00"));
+        QCOMPARE(m_page->session().order(), order);
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(examView(), Qt::Key_Right);
+        QVERIFY(!find<QCheckBox>(QStringLiteral("examFlag"))->isChecked());
+
+        QTest::mouseClick(find<QPushButton>(QStringLiteral("examBottomExit")), Qt::LeftButton);
+        QCOMPARE(m_exits, 1);
+        QVERIFY(m_submitted.isEmpty());
+        QTRY_VERIFY(m_page->startView() && m_page->startView()->isVisible());
+        QVERIFY(m_page->startView()->nameEdit()->text().isEmpty());
+    }
+
+    void questionPictureEnlargesAndChoicePictureOpensAlone()
+    {
+        Question q = choiceQuestion(QStringLiteral("single"), QStringLiteral("Look"),
+            { QStringLiteral("A"), QStringLiteral("B") }, { QStringLiteral("A") });
+        q.imageData = pngBase64(QSize(1200, 600), Qt::darkCyan);
+        q.imagePath = QStringLiteral("/nonexistent/other.png");
+        q.choices[1].imageData = pngBase64(QSize(200, 100), Qt::red);
+        m_exam.questions = { q, examOf(1).questions.first() };
+        build();
+        startAs(QStringLiteral("Ann"));
+        PictureView* picture = examView()->questionPanel()->questionPicture();
+        QVERIFY(picture);
+        QTRY_VERIFY(picture->hasPicture());
+        QCOMPARE(picture->height(), 180);
+        QTest::mouseClick(picture, Qt::LeftButton);
+        QTRY_COMPARE(picture->height(), 420);
+        // Away and back: small again.
+        QTest::keyClick(examView(), Qt::Key_Right);
+        QTest::keyClick(examView(), Qt::Key_Left);
+        picture = examView()->questionPanel()->questionPicture();
+        QTRY_VERIFY(picture->hasPicture());
+        QCOMPARE(picture->height(), 180);
+
+        tapTile(QStringLiteral("A"));
+        auto* choicePicture = find<ChoiceTile>(QStringLiteral("choiceTile_B"))->picture();
+        QTRY_VERIFY(choicePicture->hasPicture());
+        QTest::mouseClick(choicePicture, Qt::LeftButton);
+        auto* dialog = m_page->findChild<PictureDialog*>();
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->hasPicture());
+        QVERIFY(m_page->session().isSelected(QStringLiteral("A")));
+        QVERIFY(!m_page->session().isSelected(QStringLiteral("B")));
+        dialog->reject();
+    }
+
+    void answerPanelShowsTheStoredAnswer()
+    {
+        Question q = choiceQuestion(QStringLiteral("multiple"), QStringLiteral("Q"),
+            { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") },
+            { QStringLiteral("A"), QStringLiteral("C") });
+        q.explanation = QStringLiteral("Both carry data.");
+        m_exam.questions = { q };
+        build();
+        startAs(QStringLiteral("Ann"));
+        QTest::mouseClick(find<QPushButton>(QStringLiteral("examBottomAnswer")), Qt::LeftButton);
+        auto* answer = find<ElidedLabel>(QStringLiteral("answerText"));
+        QVERIFY(answer->isVisible());
+        QCOMPARE(answer->text(), QStringLiteral("Correct: A, C  •  Both carry data."));
+        QCOMPARE(find<QWidget>(QStringLiteral("answerBox"))->height(), 120);
+    }
+
+    void viewScalesToTheWindow_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<bool>("compact");
+        QTest::newRow("1280x720") << QSize(1280, 720) << true;
+        QTest::newRow("1600x900") << QSize(1600, 900) << false;
+        QTest::newRow("3840x2160") << QSize(3840, 2160) << false;
+        QTest::newRow("1499 wide") << QSize(1499, 1000) << true;
+    }
+    void viewScalesToTheWindow()
+    {
+        QFETCH(QSize, window);
+        QFETCH(bool, compact);
+        build(window);
+        startAs(QStringLiteral("Ann"));
+        const ExamLayout& layout = examView()->examLayout();
+        QCOMPARE(layout.compact, compact);
+        // The whole view is inside the window, the bottom bar included.
+        auto* bottom = find<QWidget>(QStringLiteral("examBottomBar"));
+        const QRect bar(bottom->mapTo(m_page.get(), QPoint(0, 0)), bottom->size());
+        QVERIFY2(m_page->rect().contains(bar),
+            qPrintable(QStringLiteral("bar %1,%2 %3x%4")
+                           .arg(bar.x())
+                           .arg(bar.y())
+                           .arg(bar.width())
+                           .arg(bar.height())));
+        QCOMPARE(bottom->height(), layout.px(64));
+        QCOMPARE(find<QPushButton>(QStringLiteral("examNext"))->size(), QSize(layout.px(148), layout.px(44)));
+        QCOMPARE(
+            find<QScrollArea>(QStringLiteral("examQuestionTextBox"))->height(), layout.px(compact ? 86 : 96));
+        QCOMPARE(find<QLabel>(QStringLiteral("examQuestionText"))->font().pixelSize(),
+            layout.px(compact ? 24 : 26));
+    }
+};
+
+QTEST_MAIN(TstTakeExamView)
+#include "tst_takeexamview.moc"

@@ -1,0 +1,68 @@
+#include "core/theme/ColorScheme.h"
+#include "core/theme/ExamTheme.h"
+#include "gui/shell/ThemeController.h"
+
+#include <QTest>
+
+using namespace quizmoor;
+
+class TstExamTheme : public QObject {
+    Q_OBJECT
+
+private slots:
+    void themesByName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expectedName");
+        QTest::addColumn<uint>("seed");
+        QTest::addColumn<uint>("background");
+        QTest::newRow("normal") << QStringLiteral("normal") << QStringLiteral("normal") << 0xFF2563EBu
+                                << 0xFFEFF3F8u;
+        QTest::newRow("pink") << QStringLiteral("pink") << QStringLiteral("pink") << 0xFFE91E63u
+                              << 0xFFFFEEF6u;
+        QTest::newRow("turquoise") << QStringLiteral("turquoise") << QStringLiteral("turquoise")
+                                   << 0xFF00AFAFu << 0xFFE6FFFBu;
+        QTest::newRow("orangeBlue") << QStringLiteral("orangeBlue") << QStringLiteral("orangeBlue")
+                                    << 0xFF2563EBu << 0xFFFFF3E0u;
+        QTest::newRow("unknown") << QStringLiteral("purple") << QStringLiteral("normal") << 0xFF2563EBu
+                                 << 0xFFEFF3F8u;
+        QTest::newRow("case matters")
+            << QStringLiteral("Pink") << QStringLiteral("normal") << 0xFF2563EBu << 0xFFEFF3F8u;
+        QTest::newRow("empty") << QString() << QStringLiteral("normal") << 0xFF2563EBu << 0xFFEFF3F8u;
+    }
+    void themesByName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, expectedName);
+        QFETCH(uint, seed);
+        QFETCH(uint, background);
+        const ExamTheme theme = examTheme(name);
+        QCOMPARE(theme.name, expectedName);
+        QCOMPARE(theme.seed, QRgb(seed));
+        QCOMPARE(theme.pageBackground, QRgb(background));
+    }
+
+    void orangeBlueSharesTheNormalPrimaryColours()
+    {
+        const ColorScheme normal = ColorScheme::tonalSpotLight(examTheme(QStringLiteral("normal")).seed);
+        const ColorScheme orangeBlue
+            = ColorScheme::tonalSpotLight(examTheme(QStringLiteral("orangeBlue")).seed);
+        QCOMPARE(orangeBlue.primary, normal.primary);
+        QCOMPARE(orangeBlue.primaryContainer, normal.primaryContainer);
+        const QPalette p = ThemeController::paletteFor(examTheme(QStringLiteral("orangeBlue")), orangeBlue);
+        QCOMPARE(p.color(QPalette::Window), QColor(0xFF, 0xF3, 0xE0));
+        QCOMPARE(p.color(QPalette::Highlight), QColor::fromRgb(normal.primary));
+    }
+
+    void styleSheetCarriesTheSharedShape()
+    {
+        const ExamTheme theme = examTheme(QStringLiteral("turquoise"));
+        const QString sheet = ThemeController::styleSheetFor(theme, ColorScheme::tonalSpotLight(theme.seed));
+        QVERIFY(sheet.contains(QStringLiteral("border-radius: 22px")));
+        QVERIFY(sheet.contains(QStringLiteral("background: #f8fafc; border: none; border-radius: 16px")));
+        QVERIFY(sheet.contains(QStringLiteral("background: #e6fffb")));
+    }
+};
+
+QTEST_MAIN(TstExamTheme)
+#include "tst_examtheme.moc"

@@ -1,0 +1,410 @@
+#include "core/model/ExamFile.h"
+#include "core/model/ResultRecord.h"
+#include "gui/builder/QuestionEditorDialog.h"
+#include "gui/dragdrop/DragDropEditorBox.h"
+#include "gui/dragdrop/DragDropEditorPainter.h"
+#include "gui/dragdrop/DragDropExamQuestion.h"
+#include "gui/dragdrop/DragDropMappingEditor.h"
+#include "gui/dragdrop/DropTarget.h"
+#include "gui/dragdrop/MappingSourceEntry.h"
+#include "gui/dragdrop/MappingTargetEntry.h"
+#include "gui/dragdrop/SourceMoveBox.h"
+#include "gui/shell/AppShell.h"
+#include "gui/shell/SnackBar.h"
+#include "platform/PlatformRegistry.h"
+#include "support/DragDropFixture.h"
+#include "support/TestRegistry.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+using namespace quizmoor;
+using namespace quizmoor::test;
+
+namespace {
+
+// A real mouse drag from one widget's point to another widget's point.
+void dragBetween(QWidget* from, QPoint start, QWidget* onto, QPoint at)
+{
+    QTest::mousePress(from, Qt::LeftButton, {}, start);
+    QTest::mouseMove(from, start + QPoint(12, 6));
+    const QPoint end = from->mapFromGlobal(onto->mapToGlobal(at));
+    QTest::mouseMove(from, end);
+    QTest::mouseRelease(from, Qt::LeftButton, {}, end);
+}
+
+void dragOnto(QWidget* from, QWidget* onto)
+{
+    dragBetween(from, from->rect().center(), onto, onto->rect().center());
+}
+
+} // namespace
+
+// The shell's save, results-store and import flows against fake services.
+class TstShellFlows : public QObject {
+    Q_OBJECT
+
+private:
+    Fakes m_fakes;
+    std::unique_ptr<PlatformRegistry> m_registry;
+    std::unique_ptr<AppShell> m_shell;
+
+    void start()
+    {
+        m_registry = std::make_unique<PlatformRegistry>();
+        m_fakes.registerAll(*m_registry);
+        m_shell = std::make_unique<AppShell>(*m_registry);
+        m_shell->resize(1280, 800);
+        m_shell->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_shell.get()));
+    }
+    void click(const char* name)
+    {
+        QWidget* w = m_shell->findChild<QWidget*>(QString::fromLatin1(name));
+        QVERIFY2(w, name);
+        QTest::mouseClick(w, Qt::LeftButton);
+    }
+    QStringList shownMessages() const
+    {
+        const SnackBar* bar = m_shell->findChild<SnackBar*>();
+        QStringList all = bar->pending();
+        if (!bar->currentText().isEmpty())
+            all.prepend(bar->currentText());
+        return all;
+    }
+    static ResultRecord record(const QString& user)
+    {
+        ResultRecord r;
+        r.username = user;
+        r.examTitle = QStringLiteral("Net");
+        r.total = 1;
+        return r;
+    }
+
+private slots:
+    void init() { m_fakes = Fakes(); }
+    void cleanup()
+    {
+        m_shell.reset();
+        m_registry.reset();
+    }
+
+    void savesTheExamThroughTheFileSaver()
+    {
+        start();
+        m_shell->exam().title = QStringLiteral("CCNA: Day 1");
+        m_shell->exam().questions << Question(QStringLiteral("single"), QStringLiteral("Q"));
+        click("saveExamButton");
+        QCOMPARE(m_fakes.fileSaver->requests.size(), 1);
+        const auto& request = m_fakes.fileSaver->requests.first();
+        QCOMPARE(request.proposedName, QStringLiteral("CCNA__Day_1.exam"));
+        QCOMPARE(request.mimeType, QStringLiteral("application/json"));
+        QCOMPARE(request.bytes, ExamFile::serialize(m_shell->exam()));
+        QCOMPARE(shownMessages(), QStringList { QStringLiteral("Saved .exam with embedded images") });
+    }
+
+    void saysNothingWhenTheSaveDoesNotHappen_data()
+    {
+        QTest::addColumn<int>("outcome");
+        QTest::newRow("cancelled") << int(SaveResult::Outcome::Cancelled);
+        QTest::newRow("failed") << int(SaveResult::Outcome::Failed);
+    }
+    void saysNothingWhenTheSaveDoesNotHappen()
+    {
+        QFETCH(int, outcome);
+        start();
+        m_fakes.fileSaver->answers << SaveResult { SaveResult::Outcome(outcome), {},
+            QStringLiteral("disk full") };
+        click("saveExamButton");
+        QCOMPARE(m_fakes.fileSaver->requests.size(), 1);
+        QVERIFY(shownMessages().isEmpty());
+    }
+
+    void loadsStoredResultsAfterTheFirstDraw()
+    {
+        m_fakes.preferences->values.insert(QStringLiteral("results"),
+            results::toJsonText({ record(QStringLiteral("b")), record(QStringLiteral("a")) }));
+        start();
+        QTRY_COMPARE(m_shell->results().size(), 2);
+        QCOMPARE(m_shell->results().first().username, QStringLiteral("b"));
+        QVERIFY(m_fakes.preferences->writes.isEmpty()); // loading writes nothing
+    }
+
+    void clearingEmptiesListAndStore()
+    {
+        m_fakes.preferences->values.insert(
+            QStringLiteral("results"), results::toJsonText({ record(QStringLiteral("a")) }));
+        start();
+        QTRY_COMPARE(m_shell->results().size(), 1);
+        m_shell->setPageIndex(AppShell::ResultsPage);
+        click("clearResultsButton");
+        QVERIFY(m_shell->results().isEmpty());
+        QCOMPARE(m_fakes.preferences->values.value(QStringLiteral("results")), QStringLiteral("[]"));
+    }
+
+    void keepsACopyOfUnreadableResultsBeforeWritingOverThem()
+    {
+        m_fakes.preferences->values.insert(
+            QStringLiteral("results"), QStringLiteral("[{\"score\": 1}, oops"));
+        start();
+        QCoreApplication::processEvents(); // the load runs from the event loop
+        QVERIFY(m_shell->results().isEmpty());
+        m_shell->setPageIndex(AppShell::ResultsPage);
+        click("clearResultsButton");
+        QCOMPARE(m_fakes.preferences->writes.size(), 2);
+        QCOMPARE(
+            m_fakes.preferences->writes.at(0).first, QStringLiteral("results-unreadable-20260102-093000"));
+        QCOMPARE(m_fakes.preferences->writes.at(0).second, QStringLiteral("[{\"score\": 1}, oops"));
+        QCOMPARE(
+            m_fakes.preferences->writes.at(1), qMakePair(QStringLiteral("results"), QStringLiteral("[]")));
+    }
+
+    // From the start form to the stored result and the results page, through
+    // the shell and the fake store and clock.
+    void takingAnExamStoresTheResultFirst_data()
+    {
+        QTest::addColumn<bool>("storeWorks");
+        QTest::newRow("saved") << true;
+        QTest::newRow("store fails") << false;
+    }
+    void takingAnExamStoresTheResultFirst()
+    {
+        QFETCH(bool, storeWorks);
+        m_fakes.preferences->values.insert(
+            QStringLiteral("results"), results::toJsonText({ record(QStringLiteral("earlier")) }));
+        start();
+        QTRY_COMPARE(m_shell->results().size(), 1);
+        Question q(QStringLiteral("single"), QStringLiteral("Which layer?"));
+        q.choices = { Choice { QStringLiteral("A"), QStringLiteral("Network"), {}, {} },
+            Choice { QStringLiteral("B"), QStringLiteral("Session"), {}, {} } };
+        q.correct = { QStringLiteral("B") };
+        m_shell->exam().title = QStringLiteral("OSI");
+        m_shell->exam().questions = { q, q };
+        m_shell->setPageIndex(AppShell::TakeExamPage);
+
+        QTest::keyClicks(
+            m_shell->findChild<QLineEdit*>(QStringLiteral("candidateNameEdit")), QStringLiteral("Ann"));
+        QTest::keyClick(m_shell->findChild<QLineEdit*>(QStringLiteral("candidateNameEdit")), Qt::Key_Return);
+        QWidget* exam = m_shell->findChild<QWidget*>(QStringLiteral("examView"));
+        QVERIFY(exam);
+        QTest::mouseClick(m_shell->findChild<QWidget*>(QStringLiteral("choiceTile_B")), Qt::LeftButton);
+        QTest::keyClick(exam, Qt::Key_Right);
+        m_fakes.clock->advance(75);
+        if (!storeWorks)
+            m_fakes.preferences->failNextWrites = 1;
+        QTest::keyClick(exam, Qt::Key_Right); // the last position: submits
+
+        QCOMPARE(m_shell->results().size(), 2);
+        const ResultRecord& first = m_shell->results().first();
+        QCOMPARE(first.examTitle, QStringLiteral("OSI"));
+        QCOMPARE(first.score, 1);
+        QCOMPARE(first.total, 2);
+        QCOMPARE(first.percent, 50);
+        QVERIFY(!first.passed);
+        QCOMPARE(first.timestamp, QStringLiteral("2026-01-02 09:31:15"));
+        if (!storeWorks) {
+            // Nothing is lost: the record stays in memory, the page stays.
+            QCOMPARE(m_shell->pageIndex(), int(AppShell::TakeExamPage));
+            return;
+        }
+        QCOMPARE(m_shell->pageIndex(), int(AppShell::ResultsPage));
+        const auto stored
+            = results::fromJsonText(m_fakes.preferences->values.value(QStringLiteral("results")));
+        QVERIFY(stored);
+        QCOMPARE(stored->size(), 2);
+        QCOMPARE(stored->first().timestamp, first.timestamp);
+        QCOMPARE(stored->at(1).username, QStringLiteral("earlier"));
+        QVERIFY(m_shell->findChild<QWidget*>(QStringLiteral("resultRow0")));
+    }
+
+    // An author builds a drag-and-drop question on a drawn picture, saves the
+    // exam with Ctrl+S, opens the saved bytes with Ctrl+O and takes it.
+    void buildSaveImportAndTakeADragDropExam()
+    {
+        start();
+        m_shell->exam().title = QStringLiteral("Ports");
+        click("addQuestionButton");
+        auto* dialog = m_shell->findChild<QuestionEditorDialog*>();
+        QVERIFY(dialog);
+        dialog->resize(1000, 2400); // tall enough to show every editor without scrolling
+        auto* type = dialog->findChild<QComboBox*>(QStringLiteral("typeCombo"));
+        while (type->currentData().toString() != QStringLiteral("dragdrop")
+            && type->currentIndex() < type->count() - 1)
+            QTest::keyClick(type, Qt::Key_Down);
+        QCOMPARE(type->currentData().toString(), QStringLiteral("dragdrop"));
+        QTest::keyClicks(dialog->findChild<QPlainTextEdit*>(QStringLiteral("questionTextEdit")),
+            QStringLiteral("Match the ports"));
+
+        QBuffer picture;
+        picture.open(QIODevice::WriteOnly);
+        dragDropPicture().save(&picture, "PNG");
+        m_fakes.imagePicker->answers.enqueue(
+            PickedImage { QStringLiteral("/pictures/ports.png"), picture.data() });
+        auto* area = dialog->findChild<DragDropEditorBox*>();
+        QTest::mouseClick(
+            area->findChild<QWidget*>(QStringLiteral("loadDragDropImageButton")), Qt::LeftButton);
+        QTRY_VERIFY(area->hasPicture());
+        const double s = area->displayScale();
+        auto draw = [&](const QRect& box) {
+            const QPoint from = (QPointF(box.topLeft()) * s).toPoint() + QPoint(1, 1);
+            const QPoint to = (QPointF(box.bottomRight()) * s).toPoint();
+            QTest::mousePress(area->drawingArea(), Qt::LeftButton, {}, from);
+            QTest::mouseMove(area->drawingArea(), (from + to) / 2);
+            QTest::mouseMove(area->drawingArea(), to);
+            QTest::mouseRelease(area->drawingArea(), Qt::LeftButton, {}, to);
+        };
+        for (int y : { 60, 170, 280 })
+            draw(QRect(40, y, 160, 50));
+        QTest::mouseClick(area->findChild<QWidget*>(QStringLiteral("markTargetButton")), Qt::LeftButton);
+        for (int y : { 50, 160, 270 })
+            draw(QRect(500, y, 240, 70));
+        QCOMPARE(area->sources().size(), 3);
+        QCOMPARE(area->targets().size(), 3);
+
+        auto* mapping = dialog->findChild<DragDropMappingEditor*>();
+        // The lists follow the area editor at once; their layout settles in the event loop.
+        QTRY_VERIFY(mapping->sourceEntry(QStringLiteral("S3"))->isVisible()
+            && mapping->sourceEntry(QStringLiteral("S1"))->pos()
+                != mapping->sourceEntry(QStringLiteral("S3"))->pos());
+        for (const char* n : { "1", "2", "3" }) {
+            dragOnto(mapping->sourceEntry(QStringLiteral("S") + QLatin1String(n)),
+                mapping->targetEntry(QStringLiteral("T") + QLatin1String(n)));
+        }
+        QCOMPARE(mapping->mapping().size(), 3);
+        QTest::mouseClick(dialog->findChild<QWidget*>(QStringLiteral("saveQuestionButton")), Qt::LeftButton);
+        QCOMPARE(m_shell->exam().questions.size(), 1);
+
+        m_shell->setPageIndex(AppShell::ResultsPage); // Ctrl+S works from any page
+        m_shell->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_shell.get()));
+        QTest::keyClick(m_shell.get(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(m_fakes.fileSaver->requests.size(), 1);
+        const QByteArray saved = m_fakes.fileSaver->requests.first().bytes;
+
+        m_shell->exam() = Exam();
+        m_fakes.fileOpenDialog->answers
+            << OpenedFile { QStringLiteral("Ports.exam"), QStringLiteral("/x/Ports.exam"), saved, QString() };
+        QTest::keyClick(m_shell.get(), Qt::Key_O, Qt::ControlModifier);
+        QTRY_COMPARE(m_shell->exam().questions.size(), 1);
+        QCOMPARE(m_shell->exam().title, QStringLiteral("Ports"));
+
+        m_shell->setPageIndex(AppShell::TakeExamPage);
+        auto* name = m_shell->findChild<QLineEdit*>(QStringLiteral("candidateNameEdit"));
+        QTest::keyClicks(name, QStringLiteral("Ann"));
+        QTest::keyClick(name, Qt::Key_Return);
+        auto canvas = [this] { return m_shell->findChild<DragDropExamQuestion*>(); };
+        QTRY_VERIFY(canvas() && canvas()->usesPictureCanvas());
+        for (const char* n : { "1", "2", "3" }) {
+            dragOnto(canvas()->sourceBox(QStringLiteral("S") + QLatin1String(n)),
+                canvas()->dropTarget(QStringLiteral("T") + QLatin1String(n)));
+        }
+        QTest::keyClick(m_shell->findChild<QWidget*>(QStringLiteral("examView")), Qt::Key_Right);
+        QCOMPARE(m_shell->results().size(), 1);
+        QCOMPARE(m_shell->results().first().score, 1);
+        QVERIFY(m_shell->results().first().passed);
+    }
+
+    void importFlowMessagesAndMerges_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("readError");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("title"); // afterwards
+        QTest::addColumn<QList<qint64>>("numbers"); // qnum of every question afterwards
+
+        const QList<qint64> unchanged { 1, 2, 3 };
+        const QString bank = QStringLiteral("Q: 1 Which port does HTTPS use?\nA. 80\nB. 443\nAnswer: B\n");
+        const QByteArray exam = R"({"title": "Imported", "questions": [{"text": "a", "qnum": 10},
+            {"text": "b", "qnum": 20}, {"text": "c", "qnum": 30}]})";
+        QTest::newRow("unsupported extension")
+            << QStringLiteral("bank.doc") << QByteArray("x") << QString()
+            << QStringLiteral("Unsupported file type. Please select .exam or .txt") << QStringLiteral("Mine")
+            << unchanged;
+        QTest::newRow("no extension") << QStringLiteral("bank") << QByteArray("x") << QString()
+                                      << QStringLiteral("Unsupported file type. Please select .exam or .txt")
+                                      << QStringLiteral("Mine") << unchanged;
+        QTest::newRow("trailing dot") << QStringLiteral("bank.") << QByteArray("x") << QString()
+                                      << QStringLiteral("Unsupported file type. Please select .exam or .txt")
+                                      << QStringLiteral("Mine") << unchanged;
+        QTest::newRow("empty file") << QStringLiteral("bank.txt") << QByteArray() << QString()
+                                    << QStringLiteral("Could not read this file. On mobile, open it from "
+                                                      "Files/Downloads and try again.")
+                                    << QStringLiteral("Mine") << unchanged;
+        QTest::newRow("unreadable file")
+            << QStringLiteral("bank.txt") << QByteArray() << QStringLiteral("Permission denied")
+            << QStringLiteral("Import failed: Permission denied") << QStringLiteral("Mine") << unchanged;
+        QTest::newRow("exam that is an array")
+            << QStringLiteral("x.exam") << QByteArray("[1]") << QString()
+            << QStringLiteral("Import failed: the exam file must hold a JSON object")
+            << QStringLiteral("Mine") << unchanged;
+        QTest::newRow("exam with a wrong shape")
+            << QStringLiteral("x.exam") << QByteArray(R"({"questions": {}})") << QString()
+            << QStringLiteral("Import failed: questions must be an array") << QStringLiteral("Mine")
+            << unchanged;
+        QTest::newRow("exam replaces and renumbers")
+            << QStringLiteral("bank.tar.exam") << exam << QString()
+            << QStringLiteral("Imported bank.tar.exam") << QStringLiteral("Imported")
+            << QList<qint64> { 1, 2, 3 };
+        QTest::newRow("bank appends and renumbers")
+            << QStringLiteral("Bank.TXT") << bank.toUtf8() << QString() << QStringLiteral("Imported Bank.TXT")
+            << QStringLiteral("Mine") << QList<qint64> { 1, 2, 3, 4 };
+        QTest::newRow("bank without answers adds nothing")
+            << QStringLiteral("bank.txt") << QByteArray("Q: 1 Which?\nA. x\nB. y\n") << QString()
+            << QStringLiteral("Imported bank.txt") << QStringLiteral("Mine") << unchanged;
+    }
+    void importFlowMessagesAndMerges()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, readError);
+        QFETCH(QString, message);
+        QFETCH(QString, title);
+        QFETCH(QList<qint64>, numbers);
+
+        start();
+        Exam& exam = m_shell->exam();
+        exam.title = QStringLiteral("Mine");
+        for (int i = 1; i <= 3; ++i) {
+            exam.questions << Question(QStringLiteral("single"), QStringLiteral("Q%1").arg(i));
+            exam.questions.last().qnum = i;
+        }
+        m_fakes.fileOpenDialog->answers
+            << OpenedFile { fileName, QStringLiteral("/x/") + fileName, bytes, readError };
+        m_shell->setPageIndex(AppShell::ImportPage);
+        click("importFileButton");
+
+        QCOMPARE(m_fakes.fileOpenDialog->requests.size(), 1);
+        QCOMPARE(m_fakes.fileOpenDialog->requests.first().groupLabel, QStringLiteral("Exam files"));
+        QCOMPARE(m_fakes.fileOpenDialog->requests.first().extensions,
+            (QStringList { QStringLiteral("exam"), QStringLiteral("txt") }));
+        QTRY_COMPARE(shownMessages(), QStringList { message });
+        QCOMPARE(m_shell->exam().title, title);
+        QList<qint64> actual;
+        for (const Question& q : m_shell->exam().questions)
+            actual << q.qnum.value_or(-1);
+        QCOMPARE(actual, numbers);
+        QVERIFY(!m_shell->isImporting());
+    }
+
+    void cancelledImportSaysNothing()
+    {
+        start();
+        m_shell->setPageIndex(AppShell::ImportPage);
+        click("importFileButton");
+        QCOMPARE(m_fakes.fileOpenDialog->requests.size(), 1);
+        QCoreApplication::processEvents();
+        QVERIFY(shownMessages().isEmpty());
+        QCOMPARE(m_shell->exam(), Exam());
+    }
+};
+
+QTEST_MAIN(TstShellFlows)
+#include "tst_shellflows.moc"
