@@ -1,6 +1,7 @@
 #include "gui/exam/ExamView.h"
 
 #include "core/session/ExamSession.h"
+#include "core/theme/CssColor.h"
 #include "gui/exam/QuestionPanel.h"
 #include "gui/shell/ThemeController.h"
 #include "gui/widgets/CrossFade.h"
@@ -23,17 +24,6 @@ namespace {
 constexpr QRgb canvasGrey = 0xFFECEEF1;
 constexpr QRgb answerFill = 0xFFE3F2FD;
 constexpr QRgb answerBorder = 0xFF2196F3;
-
-QString css(QRgb color)
-{
-    return QColor::fromRgba(color).name(QColor::HexRgb);
-}
-
-QString cssAlpha(QRgb color, int alpha)
-{
-    const QColor c = QColor::fromRgba(color);
-    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(alpha);
-}
 
 QSize screenSize(const QWidget* widget)
 {
@@ -81,30 +71,30 @@ QString ExamView::styleSheet() const
     sheet += QStringLiteral("QPushButton[examKind=\"bottom\"] { border-radius: %1px; }\n").arg(l.px(44) / 2);
     sheet += QStringLiteral("QPushButton[examKind=\"outlined\"] { background: transparent; color: %1;"
                             " border: %2 solid %3; border-radius: %4px; }\n")
-                 .arg(css(s.primary), px(1.5), css(s.outline))
+                 .arg(css::color(s.primary), px(1.5), css::color(s.outline))
                  .arg(l.px(44) / 2);
     sheet += QStringLiteral("QPushButton[examKind=\"outlined\"]:hover { background: %1; }\n")
-                 .arg(cssAlpha(s.primary, 20));
+                 .arg(css::rgba(s.primary, 20));
     sheet
         += QStringLiteral("QPushButton[examKind=\"outlined\"]:disabled { background: transparent; color: %1;"
                           " border-color: %2; }\n")
-               .arg(cssAlpha(s.onSurface, 97), cssAlpha(s.onSurface, 30));
+               .arg(css::rgba(s.onSurface, 97), css::rgba(s.onSurface, 30));
     sheet += QStringLiteral("QCheckBox { color: #000000; font-size: %1; font-weight: 600; spacing: %2; }\n")
                  .arg(px(16), px(10));
     sheet += QStringLiteral("QCheckBox::indicator { width: %1; height: %1; }\n").arg(px(20));
     sheet += QStringLiteral("QLabel#choiceBadge { background: %1; color: %2; border-radius: %3px;"
                             " font-size: %4; font-weight: 700; }\n")
-                 .arg(css(s.secondaryContainer), css(s.onSecondaryContainer))
+                 .arg(css::color(s.secondaryContainer), css::color(s.onSecondaryContainer))
                  .arg(l.px(36) / 2)
                  .arg(px(16));
     sheet += QStringLiteral("QLabel#choiceBadge[selected=\"true\"] { background: %1; color: %2; }\n")
-                 .arg(css(s.primary), css(s.onPrimary));
+                 .arg(css::color(s.primary), css::color(s.onPrimary));
     sheet += QStringLiteral("QLabel#choiceText { color: #000000; font-size: %1; }\n").arg(px(16));
     sheet += QStringLiteral("QLabel#choicePictureMissing { color: %1; font-size: %2; font-style: italic; }\n")
-                 .arg(css(s.onSurfaceVariant), px(13));
+                 .arg(css::color(s.onSurfaceVariant), px(13));
     sheet
         += QStringLiteral("QFrame#answerPanel { background: %1; border: %2 solid %3; border-radius: %4; }\n")
-               .arg(css(answerFill), px(1.5), css(answerBorder), px(8));
+               .arg(css::color(answerFill), px(1.5), css::color(answerBorder), px(8));
     sheet += QStringLiteral("#answerText { color: #0B2545; font-size: %1; font-weight: 700; }\n").arg(px(15));
     sheet += QStringLiteral("QScrollBar:vertical { width: %1; margin: %2 0; }\n").arg(px(10), px(2));
     return sheet;

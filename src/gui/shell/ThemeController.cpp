@@ -1,26 +1,13 @@
 #include "gui/shell/ThemeController.h"
 
+#include "core/theme/CssColor.h"
+
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPropertyAnimation>
 
 namespace quizmoor {
-
-namespace {
-
-QString css(QRgb rgb)
-{
-    return QColor::fromRgb(rgb).name(QColor::HexRgb);
-}
-
-QString cssAlpha(QRgb rgb, int alpha)
-{
-    const QColor c = QColor::fromRgb(rgb);
-    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(alpha);
-}
-
-} // namespace
 
 ThemeController& ThemeController::instance()
 {
@@ -95,9 +82,9 @@ QPalette ThemeController::paletteFor(const ExamTheme& theme, const ColorScheme& 
 
 QString ThemeController::styleSheetFor(const ExamTheme& theme, const ColorScheme& s)
 {
-    const QString page = css(theme.pageBackground);
-    const QString card = css(ExamTheme::cardColor);
-    const QString field = css(ExamTheme::fieldFill);
+    const QString page = css::color(theme.pageBackground);
+    const QString card = css::color(ExamTheme::cardColor);
+    const QString field = css::color(ExamTheme::fieldFill);
     QString sheet;
     sheet += QStringLiteral("QWidget#rootView, QWidget#appShell, QWidget#pageArea { background: %1; }\n")
                  .arg(page);
@@ -107,18 +94,18 @@ QString ThemeController::styleSheetFor(const ExamTheme& theme, const ColorScheme
         += QStringLiteral("QFrame[appCard=\"true\"] { background: %1; border: none; border-radius: %2px; }\n")
                .arg(card)
                .arg(ExamTheme::cardRadius);
-    sheet += QStringLiteral("QLabel { color: %1; background: transparent; }\n").arg(css(s.onSurface));
+    sheet += QStringLiteral("QLabel { color: %1; background: transparent; }\n").arg(css::color(s.onSurface));
     sheet += QStringLiteral("QLabel[role=\"heading\"] { font-size: 22px; font-weight: 700; }\n");
     sheet += QStringLiteral("QLabel[role=\"section\"] { font-size: 16px; font-weight: 600; color: %1; }\n")
-                 .arg(css(s.primary));
+                 .arg(css::color(s.primary));
     sheet += QStringLiteral("QLabel[role=\"fieldLabel\"] { font-size: 13px; font-weight: 500; color: %1; }\n")
-                 .arg(css(s.onSurfaceVariant));
+                 .arg(css::color(s.onSurfaceVariant));
     sheet += QStringLiteral("QLabel[role=\"helper\"] { font-size: 12px; color: %1; }\n")
-                 .arg(css(s.onSurfaceVariant));
+                 .arg(css::color(s.onSurfaceVariant));
     sheet += QStringLiteral("QLabel[role=\"muted\"] { font-size: 14px; color: %1; }\n")
-                 .arg(css(s.onSurfaceVariant));
+                 .arg(css::color(s.onSurfaceVariant));
     sheet += QStringLiteral("QLabel#headerTitle { font-size: 28px; font-weight: 800; color: %1; }\n")
-                 .arg(css(s.onSurface));
+                 .arg(css::color(s.onSurface));
     sheet += QStringLiteral("QLabel#headerSubtitle { font-size: 15px; color: rgba(0, 0, 0, 138); }\n");
     sheet += QStringLiteral(
         "QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QSpinBox {"
@@ -126,46 +113,50 @@ QString ThemeController::styleSheetFor(const ExamTheme& theme, const ColorScheme
         " font-size: 15px; color: %3; selection-background-color: %4; selection-color: %5; }\n")
                  .arg(field)
                  .arg(ExamTheme::fieldRadius)
-                 .arg(css(s.onSurface), css(s.primaryContainer), css(s.onPrimaryContainer));
+                 .arg(css::color(s.onSurface), css::color(s.primaryContainer),
+                     css::color(s.onPrimaryContainer));
     sheet += QStringLiteral(
         "QComboBox::drop-down { border: none; width: 40px; }\n"
         "QComboBox::down-arrow { image: url(:/quizmoor/expand_more.png); width: 24px; height: 24px; }\n");
     sheet += QStringLiteral("QComboBox QAbstractItemView { background: %1; border: none; padding: 6px;"
                             " selection-background-color: %2; selection-color: %3; outline: none; }\n")
-                 .arg(css(s.surfaceContainer), css(s.secondaryContainer), css(s.onSecondaryContainer));
+                 .arg(css::color(s.surfaceContainer), css::color(s.secondaryContainer),
+                     css::color(s.onSecondaryContainer));
     sheet += QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 20px;"
                             " padding: 10px 22px; min-height: 20px; font-size: 14px; font-weight: 600; }\n")
-                 .arg(css(s.primary), css(s.onPrimary));
-    sheet += QStringLiteral("QPushButton:hover { background: %1; }\n").arg(css(s.primaryPalette.tone(35)));
-    sheet += QStringLiteral("QPushButton:pressed { background: %1; }\n").arg(css(s.primaryPalette.tone(30)));
+                 .arg(css::color(s.primary), css::color(s.onPrimary));
+    sheet += QStringLiteral("QPushButton:hover { background: %1; }\n")
+                 .arg(css::color(s.primaryPalette.tone(35)));
+    sheet += QStringLiteral("QPushButton:pressed { background: %1; }\n")
+                 .arg(css::color(s.primaryPalette.tone(30)));
     sheet += QStringLiteral("QPushButton:disabled { background: %1; color: %2; }\n")
-                 .arg(cssAlpha(s.onSurface, 30), cssAlpha(s.onSurface, 97));
+                 .arg(css::rgba(s.onSurface, 30), css::rgba(s.onSurface, 97));
     sheet += QStringLiteral("QPushButton[variant=\"tonal\"] { background: %1; color: %2; }\n")
-                 .arg(css(s.secondaryContainer), css(s.onSecondaryContainer));
+                 .arg(css::color(s.secondaryContainer), css::color(s.onSecondaryContainer));
     sheet += QStringLiteral("QPushButton[variant=\"text\"] { background: transparent; color: %1; }\n")
-                 .arg(css(s.primary));
+                 .arg(css::color(s.primary));
     sheet += QStringLiteral("QPushButton[variant=\"text\"]:hover { background: %1; }\n")
-                 .arg(cssAlpha(s.primary, 20));
+                 .arg(css::rgba(s.primary, 20));
     sheet += QStringLiteral("QPushButton[variant=\"outlined\"] { background: transparent; color: %1;"
                             " border: 1px solid %2; }\n")
-                 .arg(css(s.primary), css(s.outline));
+                 .arg(css::color(s.primary), css::color(s.outline));
     sheet += QStringLiteral("QPushButton[variant=\"outlined\"]:hover { background: %1; }\n")
-                 .arg(cssAlpha(s.primary, 20));
+                 .arg(css::rgba(s.primary, 20));
     sheet += QStringLiteral(
         "QToolButton[variant=\"icon\"] { background: transparent; border: none; border-radius: 20px;"
         " padding: 8px; }\n");
     sheet += QStringLiteral("QToolButton[variant=\"icon\"]:hover { background: %1; }\n")
-                 .arg(cssAlpha(s.onSurface, 20));
+                 .arg(css::rgba(s.onSurface, 20));
     sheet += QStringLiteral("QToolTip { background: %1; color: %2; border: none; padding: 4px 8px; }\n")
-                 .arg(css(s.inverseSurface), css(s.inverseOnSurface));
+                 .arg(css::color(s.inverseSurface), css::color(s.inverseOnSurface));
     sheet += QStringLiteral(
         "QScrollBar:vertical { background: transparent; width: 10px; margin: 4px 2px; }\n"
         "QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 32px; }\n"
         "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }\n"
         "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }\n")
-                 .arg(cssAlpha(s.onSurfaceVariant, 90));
+                 .arg(css::rgba(s.onSurfaceVariant, 90));
     sheet += QStringLiteral("QFrame#railDivider { background: %1; border: none; }\n")
-                 .arg(css(s.outlineVariant));
+                 .arg(css::color(s.outlineVariant));
     return sheet;
 }
 
