@@ -1,5 +1,7 @@
 #include "host/FilePreferencesStore.h"
 
+#include "host/Logging.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -28,19 +30,31 @@ QString FilePreferencesStore::fileForKey(const QString& key) const
 std::optional<QString> FilePreferencesStore::read(const QString& key)
 {
     QFile file(fileForKey(key));
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.exists())
+        return std::nullopt; // no value yet
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcHost) << "preference" << key << "cannot be opened:" << file.errorString();
         return std::nullopt;
+    }
     const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    if (file.error() != QFileDevice::NoError) {
+        qCWarning(lcHost) << "preference" << key << "cannot be read:" << file.errorString();
         return std::nullopt;
+    }
     return QString::fromUtf8(bytes);
 }
 
 bool FilePreferencesStore::write(const QString& key, const QString& value)
 {
-    if (!QDir().mkpath(m_directory))
+    if (!QDir().mkpath(m_directory)) {
+        qCWarning(lcHost) << "preference" << key << "not stored: the folder" << m_directory
+                          << "cannot be created";
         return false;
-    return atomicfile::replace(fileForKey(key), value.toUtf8(), m_hooks).ok;
+    }
+    const atomicfile::Result result = atomicfile::replace(fileForKey(key), value.toUtf8(), m_hooks);
+    if (!result.ok)
+        qCWarning(lcHost) << "preference" << key << "not stored:" << result.error;
+    return result.ok;
 }
 
 } // namespace quizmoor

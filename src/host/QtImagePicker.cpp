@@ -1,5 +1,6 @@
 #include "host/QtImagePicker.h"
 
+#include "host/Logging.h"
 #include "host/QtFileOpenDialog.h"
 
 #include <QFileDialog>
@@ -22,6 +23,7 @@ void QtImagePicker::pickImage(Callback done)
     }
     const OpenedFile file = QtFileOpenDialog::readFile(path);
     if (!file.error.isEmpty()) {
+        qCWarning(lcHost) << "picture" << path << "cannot be read:" << file.error;
         done(std::nullopt);
         return;
     }

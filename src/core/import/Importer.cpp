@@ -1,5 +1,6 @@
 #include "core/import/Importer.h"
 
+#include "core/Logging.h"
 #include "core/import/QuestionTextAutoFormatter.h"
 #include "core/import/TxtParser.h"
 #include "core/model/ExamFile.h"
@@ -26,6 +27,12 @@ ImportResult failure(const QString& message)
     result.kind = ImportResult::Kind::Failed;
     result.message = message;
     return result;
+}
+
+ImportResult refused(const QString& fileName, const QString& message)
+{
+    qCWarning(lcCore) << "import of" << fileName << "refused:" << message;
+    return failure(message);
 }
 
 ImportResult fromExam(std::optional<Exam>&& exam, const QString& error)
@@ -69,9 +76,9 @@ ImportResult Importer::importFile(const QString& fileName, const QByteArray& byt
 {
     const QString extension = extensionOf(fileName);
     if (extension != QLatin1String("txt") && extension != QLatin1String("exam"))
-        return failure(unsupportedTypeMessage);
+        return refused(fileName, unsupportedTypeMessage);
     if (bytes.isEmpty())
-        return failure(emptyFileMessage);
+        return refused(fileName, emptyFileMessage);
 
     ImportResult result;
     if (extension == QLatin1String("exam")) {
@@ -82,8 +89,10 @@ ImportResult Importer::importFile(const QString& fileName, const QByteArray& byt
     } else {
         result = fromBank(QString::fromUtf8(bytes));
     }
-    if (result.failed())
+    if (result.failed()) {
+        qCWarning(lcCore) << "import of" << fileName << "refused:" << result.message;
         result.message = failurePrefix + result.message;
+    }
     return result;
 }
 

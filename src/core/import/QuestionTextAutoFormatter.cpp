@@ -1,5 +1,6 @@
 #include "core/import/QuestionTextAutoFormatter.h"
 
+#include "core/Logging.h"
 #include "core/text/Text.h"
 
 #include <QRegularExpression>
@@ -471,6 +472,7 @@ std::optional<QString> QuestionTextAutoFormatter::convertText(const QString& tex
             parts << after;
         return forceQuestionSeparators(parts.join(QStringLiteral("\n\n")));
     } catch (const PatternLimitError& e) {
+        qCWarning(lcCore) << "question bank refused by the formatter:" << e.what();
         if (error)
             *error = QString::fromUtf8(e.what());
         return std::nullopt;

@@ -1,5 +1,6 @@
 #include "core/import/TxtParser.h"
 
+#include "core/Logging.h"
 #include "core/text/Text.h"
 
 #include <QRegularExpression>
@@ -230,18 +231,26 @@ template <typename Finish> std::optional<Refusal> readBlocks(const QString& inpu
 std::optional<QList<Question>> TxtParser::parseTxt(const QString& text, QString* error)
 {
     QList<Question> accepted;
+    int dropped = 0;
     const std::optional<Refusal> refusal
-        = readBlocks(text, [&](Question&& question, int, const std::optional<QString>& problem) {
-              if (problem)
+        = readBlocks(text, [&](Question&& question, int line, const std::optional<QString>& problem) {
+              if (problem) {
+                  ++dropped;
+                  qCDebug(lcCore) << "question at line" << line << "dropped:" << *problem;
                   return;
+              }
               question.qnum = accepted.size() + 1;
               accepted.append(std::move(question));
           });
     if (refusal) {
+        qCWarning(lcCore) << "question bank refused at line" << refusal->line;
         if (error)
             *error = refusalMessage(refusal->line);
         return std::nullopt;
     }
+    if (dropped > 0)
+        qCInfo(lcCore) << "question bank:" << dropped << "invalid questions dropped," << accepted.size()
+                       << "kept";
     return accepted;
 }
 

@@ -1,5 +1,6 @@
 #include "core/model/ImageData.h"
 
+#include "core/Logging.h"
 #include "core/model/Exam.h"
 #include "core/text/Text.h"
 
@@ -103,25 +104,45 @@ int jpegScanCount(const QByteArray& bytes, int limit)
 QImage decodePicture(const QByteArray& bytes, qint64 maxPixels)
 {
     const QByteArray format = pictureFormat(bytes);
-    if (format.isEmpty())
+    if (format.isEmpty()) {
+        qCWarning(lcCore) << "picture refused: the data is not a bmp, gif, jpeg or png picture";
         return QImage();
-    if (format == "jpeg" && jpegScanCount(bytes, maxJpegScans) > maxJpegScans)
+    }
+    if (format == "jpeg" && jpegScanCount(bytes, maxJpegScans) > maxJpegScans) {
+        qCWarning(lcCore) << "picture refused: the jpeg has more than" << maxJpegScans << "scans";
         return QImage();
+    }
     QBuffer buffer;
     buffer.setData(bytes);
-    if (!buffer.open(QIODevice::ReadOnly))
+    if (!buffer.open(QIODevice::ReadOnly)) {
+        qCWarning(lcCore) << "picture refused: its bytes cannot be opened for reading";
         return QImage();
+    }
     // Only the handler of the format the content names: no other installed
     // plug-in ever sees bytes from an exam file.
     QImageReader reader(&buffer, format);
     reader.setAutoDetectImageFormat(false);
     reader.setDecideFormatFromContent(false);
     const QSize declared = reader.size();
-    if (!declared.isValid() || declared.isEmpty() || qint64(declared.width()) * declared.height() > maxPixels)
+    if (!declared.isValid() || declared.isEmpty()) {
+        qCWarning(lcCore) << "picture refused: the" << format << "header declares no size";
         return QImage();
+    }
+    if (qint64(declared.width()) * declared.height() > maxPixels) {
+        qCWarning(lcCore) << "picture refused: the" << format << "declares" << declared.width() << "x"
+                          << declared.height() << "pixels, more than" << maxPixels;
+        return QImage();
+    }
     QImage image;
-    if (!reader.read(&image) || qint64(image.width()) * image.height() > maxPixels)
+    if (!reader.read(&image)) {
+        qCWarning(lcCore) << "picture refused: the" << format << "cannot be decoded:" << reader.errorString();
         return QImage();
+    }
+    if (qint64(image.width()) * image.height() > maxPixels) {
+        qCWarning(lcCore) << "picture refused: the decoded" << format << "has more than" << maxPixels
+                          << "pixels";
+        return QImage();
+    }
     return image;
 }
 

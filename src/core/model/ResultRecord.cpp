@@ -1,5 +1,6 @@
 #include "core/model/ResultRecord.h"
 
+#include "core/Logging.h"
 #include "core/model/JsonReader.h"
 #include "core/model/JsonValue.h"
 
@@ -47,13 +48,21 @@ QString toJsonText(const QList<ResultRecord>& records)
 std::optional<QList<ResultRecord>> fromJsonText(const QString& text)
 {
     const std::optional<ordered_json> document = json::parse(text.toStdString());
-    if (!document || !document->is_array())
+    if (!document) {
+        qCWarning(lcCore) << "stored results unreadable: the text is not JSON";
         return std::nullopt;
+    }
+    if (!document->is_array()) {
+        qCWarning(lcCore) << "stored results unreadable: the JSON is not an array";
+        return std::nullopt;
+    }
     QList<ResultRecord> records;
     records.reserve(qsizetype(document->size()));
     for (const ordered_json& element : *document) {
-        if (!element.is_object())
+        if (!element.is_object()) {
+            qCWarning(lcCore) << "stored results unreadable: element" << records.size() << "is not an object";
             return std::nullopt;
+        }
         records << ResultRecord::fromJson(element);
     }
     return records;

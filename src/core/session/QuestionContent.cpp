@@ -1,5 +1,6 @@
 #include "core/session/QuestionContent.h"
 
+#include "core/Logging.h"
 #include "core/model/ImageData.h"
 #include "core/text/Text.h"
 
@@ -15,10 +16,18 @@ std::optional<QByteArray> fileBytes(const QString& path)
     if (text::trimmed(path).isEmpty())
         return std::nullopt;
     QFile file(path);
-    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(file).isFile())
+        return std::nullopt; // no file there: the embedded picture is used
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcCore) << "picture file" << path << "cannot be opened:" << file.errorString();
         return std::nullopt;
+    }
     QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError || bytes.isEmpty())
+    if (file.error() != QFileDevice::NoError) {
+        qCWarning(lcCore) << "picture file" << path << "cannot be read:" << file.errorString();
+        return std::nullopt;
+    }
+    if (bytes.isEmpty())
         return std::nullopt;
     return bytes;
 }

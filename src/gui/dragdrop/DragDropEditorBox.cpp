@@ -4,6 +4,7 @@
 #include "core/dragdrop/DragDropGeometry.h"
 #include "core/model/ImageData.h"
 #include "core/text/Text.h"
+#include "gui/Logging.h"
 #include "gui/dragdrop/DragDropEditorPainter.h"
 #include "gui/dragdrop/EditorList.h"
 #include "gui/shell/ThemeController.h"
@@ -186,6 +187,7 @@ void DragDropEditorBox::loadImage()
             QFile file(path);
             if (file.open(QIODevice::ReadOnly))
                 return file.readAll();
+            qCWarning(lcGui) << "drag-and-drop picture" << path << "cannot be opened:" << file.errorString();
             return std::nullopt;
         }
         return images::imageBytesFromBase64(data);

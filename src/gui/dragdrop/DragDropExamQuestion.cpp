@@ -3,6 +3,7 @@
 #include "core/dragdrop/DragDropBoxes.h"
 #include "core/dragdrop/DragDropGeometry.h"
 #include "core/model/ImageData.h"
+#include "gui/Logging.h"
 #include "gui/dragdrop/DragDropPlaceholder.h"
 #include "gui/dragdrop/DropZone.h"
 #include "gui/dragdrop/ExamPanel.h"
@@ -31,8 +32,11 @@ QImage lookUpPicture(const dragdrop::PictureLookup& lookup)
 {
     if (!lookup.filePath.isEmpty()) {
         QFile file(lookup.filePath);
-        if (!file.open(QIODevice::ReadOnly))
+        if (!file.open(QIODevice::ReadOnly)) {
+            qCWarning(lcGui) << "drag-and-drop picture" << lookup.filePath
+                             << "cannot be opened:" << file.errorString();
             return QImage();
+        }
         return images::decodePicture(file.readAll());
     }
     QImage picture;

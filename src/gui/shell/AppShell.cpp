@@ -3,6 +3,7 @@
 #include "core/import/Importer.h"
 #include "core/model/ExamFile.h"
 #include "core/model/ImageData.h"
+#include "gui/Logging.h"
 #include "gui/builder/BuilderView.h"
 #include "gui/exam/TakeExamView.h"
 #include "gui/import/ImportView.h"
@@ -205,11 +206,15 @@ void AppShell::saveExam()
     images::embedImagesIntoExam(m_exam);
     const QByteArray bytes = ExamFile::serialize(m_exam);
     auto* saver = m_registry.get<FileSaver>();
-    if (!saver)
+    if (!saver) {
+        qCWarning(lcGui) << "exam not saved: no file saver is registered";
         return;
+    }
     const QPointer<AppShell> self(this);
     saver->save(ExamFile::fileNameForTitle(m_exam.title), QString::fromLatin1(ExamFile::mimeType), bytes,
         [self](const SaveResult& result) {
+            if (result.outcome == SaveResult::Outcome::Failed)
+                qCWarning(lcGui) << "exam not saved to" << result.path << ":" << result.error;
             // Cancelled or failed saves say nothing.
             if (self && result.saved())
                 self->snack(QStringLiteral("Saved .exam with embedded images"));
@@ -219,8 +224,12 @@ void AppShell::saveExam()
 void AppShell::importExamText()
 {
     auto* dialog = m_registry.get<FileOpenDialog>();
-    if (!dialog || m_importing)
+    if (!dialog) {
+        qCWarning(lcGui) << "import not started: no file-open dialog is registered";
         return;
+    }
+    if (m_importing)
+        return; // one import at a time; the import page shows it is busy
     const QPointer<AppShell> self(this);
     dialog->openFile(QStringLiteral("Exam files"), { QStringLiteral("exam"), QStringLiteral("txt") },
         [self](std::optional<OpenedFile> file) {
@@ -232,6 +241,7 @@ void AppShell::importExamText()
 void AppShell::importOpenedFile(OpenedFile file)
 {
     if (!file.error.isEmpty()) {
+        qCWarning(lcGui) << "import of" << file.path << "failed: the file cannot be read:" << file.error;
         snack(Importer::failurePrefix + file.error);
         return;
     }
@@ -266,8 +276,10 @@ void AppShell::setImportBusy(bool busy)
 void AppShell::onSubmitted(const ResultRecord& record)
 {
     m_results.prepend(record);
-    if (!saveResults())
+    if (!saveResults()) {
+        qCWarning(lcGui) << "finished attempt kept in memory only: the results could not be stored";
         return; // the attempt's page stays; the record stays in the list
+    }
     setPageIndex(ResultsPage);
 }
 
@@ -275,17 +287,22 @@ void AppShell::onClearResults()
 {
     m_results.clear();
     rebuildPage();
-    saveResults();
+    if (!saveResults())
+        qCWarning(lcGui) << "cleared results not stored: the old list stays on disk";
 }
 
 void AppShell::loadResults()
 {
     auto* store = m_registry.get<PreferencesStore>();
-    if (!store)
+    if (!store) {
+        qCWarning(lcGui) << "results not loaded: no preferences store is registered";
         return;
+    }
     const QString text = store->read(QString::fromLatin1(resultsKey)).value_or(QStringLiteral("[]"));
     std::optional<QList<ResultRecord>> records = results::fromJsonText(text);
     if (!records) {
+        qCWarning(lcGui) << "stored results cannot be read; starting with an empty list and keeping the"
+                         << "old text aside until the next write";
         m_unreadableResults = text;
         return;
     }
@@ -299,19 +316,29 @@ void AppShell::loadResults()
 bool AppShell::saveResults()
 {
     auto* store = m_registry.get<PreferencesStore>();
-    if (!store)
+    if (!store) {
+        qCWarning(lcGui) << "results not stored: no preferences store is registered";
         return false;
+    }
     if (m_unreadableResults) {
         // Never write over results that could not be read without keeping a copy.
         const auto* clock = m_registry.get<Clock>();
         const QDateTime now = clock ? clock->now() : QDateTime::currentDateTime();
         const QString backupKey = QString::fromLatin1(resultsKey) + QStringLiteral("-unreadable-")
             + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
-        if (!store->write(backupKey, *m_unreadableResults))
+        if (!store->write(backupKey, *m_unreadableResults)) {
+            qCWarning(lcGui) << "results not stored: the unreadable old list could not be kept as"
+                             << backupKey;
             return false;
+        }
+        qCInfo(lcGui) << "unreadable old results kept as" << backupKey;
         m_unreadableResults.reset();
     }
-    return store->write(QString::fromLatin1(resultsKey), results::toJsonText(m_results));
+    if (!store->write(QString::fromLatin1(resultsKey), results::toJsonText(m_results))) {
+        qCWarning(lcGui) << "results not stored: the preferences store refused the write";
+        return false;
+    }
+    return true;
 }
 
 } // namespace quizmoor

@@ -1,6 +1,7 @@
 #include "gui/widgets/PictureLoader.h"
 
 #include "core/model/ImageData.h"
+#include "gui/Logging.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -77,8 +78,10 @@ void decodeAsync(ByteSource source, QObject* receiver, std::function<void(const 
     });
     watcher->setFuture(QtConcurrent::run([source = std::move(source), maxSize] {
         const std::optional<QByteArray> bytes = source();
-        if (!bytes)
+        if (!bytes) {
+            qCWarning(lcGui) << "picture not shown: its bytes cannot be read";
             return QImage();
+        }
         QImage image = images::decodePicture(*bytes);
         if (!image.isNull() && maxSize.isValid()
             && (image.width() > maxSize.width() || image.height() > maxSize.height()))

@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QImageWriter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -196,25 +197,34 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QSize>("size");
-        QTest::newRow("small png") << png(QSize(100, 50)) << QSize(100, 50);
+        QTest::addColumn<QString>("logged"); // how the refusal is logged
+        QTest::newRow("small png") << png(QSize(100, 50)) << QSize(100, 50) << QString();
         // A few kilobytes that would need 100 MB once decoded.
-        QTest::newRow("5000 x 5000 png") << png(QSize(5000, 5000)) << QSize();
+        QTest::newRow("5000 x 5000 png")
+            << png(QSize(5000, 5000)) << QSize() << QStringLiteral("declares 5000 x 5000 pixels");
         QByteArray truncated = png(QSize(40, 40));
         truncated.truncate(40);
-        QTest::newRow("truncated png") << truncated << QSize();
-        QTest::newRow("not a picture") << QByteArray("<svg xmlns='http://www.w3.org/2000/svg'/>") << QSize();
+        QTest::newRow("truncated png") << truncated << QSize() << QStringLiteral("png");
+        QTest::newRow("not a picture") << QByteArray("<svg xmlns='http://www.w3.org/2000/svg'/>") << QSize()
+                                       << QStringLiteral("not a bmp, gif, jpeg or png picture");
         // Content that names one format is never handed to another handler.
         QTest::newRow("jpeg signature, png body")
-            << (QByteArray("\xFF\xD8\xFF", 3) + png(QSize(10, 10))) << QSize();
-        QTest::newRow("progressive jpeg, most scans") << jpegWithScans(images::maxJpegScans) << QSize(16, 16);
+            << (QByteArray("\xFF\xD8\xFF", 3) + png(QSize(10, 10))) << QSize() << QStringLiteral("jpeg");
+        QTest::newRow("progressive jpeg, most scans")
+            << jpegWithScans(images::maxJpegScans) << QSize(16, 16) << QString();
         // Thousands of empty scans in a megabyte took a minute to decode.
         QTest::newRow("progressive jpeg, one scan too many")
-            << jpegWithScans(images::maxJpegScans + 1) << QSize();
+            << jpegWithScans(images::maxJpegScans + 1) << QSize() << QStringLiteral("scans");
     }
     void decodesOnlyAcceptedPicturesOfSaneSize()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QSize, size);
+        QFETCH(QString, logged);
+        if (!logged.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg,
+                QRegularExpression(
+                    QStringLiteral("^picture refused: .*") + QRegularExpression::escape(logged)));
         QCOMPARE(images::decodePicture(bytes).size(), size.isValid() ? size : QSize(0, 0));
     }
 

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
@@ -153,6 +154,12 @@ private slots:
     {
         m_fakes.preferences->values.insert(
             QStringLiteral("results"), QStringLiteral("[{\"score\": 1}, oops"));
+        // Neither the unreadable text nor keeping it aside goes unrecorded.
+        QTest::ignoreMessage(QtWarningMsg, "stored results unreadable: the text is not JSON");
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("^stored results cannot be read")));
+        QTest::ignoreMessage(
+            QtInfoMsg, "unreadable old results kept as \"results-unreadable-20260102-093000\"");
         start();
         QCoreApplication::processEvents(); // the load runs from the event loop
         QVERIFY(m_shell->results().isEmpty());
@@ -197,8 +204,12 @@ private slots:
         QTest::mouseClick(m_shell->findChild<QWidget*>(QStringLiteral("choiceTile_B")), Qt::LeftButton);
         QTest::keyClick(exam, Qt::Key_Right);
         m_fakes.clock->advance(75);
-        if (!storeWorks)
+        if (!storeWorks) {
             m_fakes.preferences->failNextWrites = 1;
+            QTest::ignoreMessage(QtWarningMsg, "results not stored: the preferences store refused the write");
+            QTest::ignoreMessage(
+                QtWarningMsg, "finished attempt kept in memory only: the results could not be stored");
+        }
         QTest::keyClick(exam, Qt::Key_Right); // the last position: submits
 
         QCOMPARE(m_shell->results().size(), 2);

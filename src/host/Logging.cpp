@@ -1,0 +1,3 @@
+#include "host/Logging.h"
+
+Q_LOGGING_CATEGORY(lcHost, "quizmoor.host", QtInfoMsg)
