@@ -50,7 +50,7 @@ bool isRedo(const QKeyEvent* key)
 } // namespace
 
 BuilderView::BuilderView(Exam& exam, std::function<void()> onChanged, std::function<void()> onSave,
-    QWidget* parent, ImagePicker* imagePicker)
+    ImagePicker* imagePicker, QWidget* parent)
     : QWidget(parent)
     , m_exam(exam)
     , m_onChanged(std::move(onChanged))

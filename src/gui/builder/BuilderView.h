@@ -27,7 +27,7 @@ public:
     static constexpr int titleScrollMargin = 260;
 
     BuilderView(Exam& exam, std::function<void()> onChanged, std::function<void()> onSave,
-        QWidget* parent = nullptr, ImagePicker* imagePicker = nullptr);
+        ImagePicker* imagePicker = nullptr, QWidget* parent = nullptr);
 
     QUndoStack* undoStack() const { return m_undoStack; }
 

@@ -24,7 +24,7 @@ MappingTargetEntry::MappingTargetEntry(const QString& label, QWidget* parent)
     heading->setStyleSheet(QStringLiteral("font-weight: 900; color: #0F172A;"));
     column->addWidget(heading);
     m_chips = new QWidget(this);
-    m_flow = new FlowLayout(m_chips, 6);
+    m_flow = new FlowLayout(6, m_chips);
     column->addWidget(m_chips);
     m_empty = new QLabel(QStringLiteral("Drop source here"), this);
     m_empty->setObjectName(QStringLiteral("dropSourceHere"));

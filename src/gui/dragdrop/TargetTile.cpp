@@ -46,7 +46,7 @@ TargetTile::TargetTile(
                                .arg(px(4)));
     auto* innerColumn = new QVBoxLayout(m_inner);
     innerColumn->setContentsMargins(px(6), px(6), px(6), px(6));
-    m_flow = new FlowLayout(nullptr, px(4));
+    m_flow = new FlowLayout(px(4));
     innerColumn->addLayout(m_flow);
     m_empty = new QLabel(QStringLiteral("Drop here"), m_inner);
     m_empty->setObjectName(QStringLiteral("dropHere"));

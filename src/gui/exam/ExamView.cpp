@@ -45,7 +45,7 @@ ExamView::ExamView(ExamSession& session, QWidget* parent)
     buildCanvas();
 }
 
-QString ExamView::styleSheet() const
+QString ExamView::scaledStyleSheet() const
 {
     const ColorScheme& s = ThemeController::instance().scheme();
     const ExamLayout& l = m_layout;
@@ -106,7 +106,7 @@ void ExamView::buildCanvas()
     m_panel = nullptr;
     m_canvas = new QWidget(this);
     m_canvas->setObjectName(QStringLiteral("examCanvas"));
-    m_canvas->setStyleSheet(styleSheet());
+    m_canvas->setStyleSheet(scaledStyleSheet());
     m_canvas->setGeometry(m_layout.frame);
 
     auto* column = new QVBoxLayout(m_canvas);

@@ -53,7 +53,7 @@ private:
     QWidget* buildBottomBar();
     QPushButton* button(
         const QString& name, const QString& text, const char* kind, QSize designSize = QSize());
-    QString styleSheet() const;
+    QString scaledStyleSheet() const;
     void next();
     void previous();
     void toggleAnswer();

@@ -179,7 +179,7 @@ QWidget* AppShell::buildPage(int index)
     case BuilderPage:
     default:
         return new BuilderView(
-            m_exam, [this] { redraw(); }, [this] { saveExam(); }, parent, m_registry.get<ImagePicker>());
+            m_exam, [this] { redraw(); }, [this] { saveExam(); }, m_registry.get<ImagePicker>(), parent);
     }
 }
 

@@ -3,8 +3,9 @@
 #include "gui/shell/AppMain.h"
 #include "gui/shell/AppShell.h"
 
-#include <QEvent>
+#include <QShowEvent>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace quizmoor {
 
@@ -25,11 +26,18 @@ void MobileExamShell::resizeEvent(QResizeEvent* event)
     configurePlatformWindowMode();
 }
 
-void MobileExamShell::changeEvent(QEvent* event)
+void MobileExamShell::showEvent(QShowEvent* event)
 {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ScreenChangeInternal)
-        configurePlatformWindowMode();
+    QWidget::showEvent(event);
+    // The top-level window exists once shown; a move to another screen
+    // changes the metrics as a resize does.
+    QWindow* handle = window()->windowHandle();
+    if (!handle || handle == m_watchedWindow)
+        return;
+    if (m_watchedWindow)
+        disconnect(m_watchedWindow, nullptr, this, nullptr);
+    m_watchedWindow = handle;
+    connect(handle, &QWindow::screenChanged, this, [] { configurePlatformWindowMode(); });
 }
 
 } // namespace quizmoor

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
+
+class QWindow;
 
 namespace quizmoor {
 
@@ -18,10 +21,11 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     AppShell* m_shell;
+    QPointer<QWindow> m_watchedWindow; // the top-level window followed across screens
 };
 
 } // namespace quizmoor

@@ -4,7 +4,7 @@
 
 namespace quizmoor {
 
-FlowLayout::FlowLayout(QWidget* parent, int spacing)
+FlowLayout::FlowLayout(int spacing, QWidget* parent)
     : QLayout(parent)
     , m_spacing(spacing)
 {

@@ -9,7 +9,7 @@ namespace quizmoor {
 // width is used up.
 class FlowLayout : public QLayout {
 public:
-    explicit FlowLayout(QWidget* parent = nullptr, int spacing = 4);
+    explicit FlowLayout(int spacing = 4, QWidget* parent = nullptr);
     ~FlowLayout() override;
 
     void addItem(QLayoutItem* item) override;

@@ -44,7 +44,7 @@ private:
     void build()
     {
         m_view = std::make_unique<BuilderView>(
-            m_exam, [this] { ++m_changes; }, [this] { ++m_saves; }, nullptr, &m_picker);
+            m_exam, [this] { ++m_changes; }, [this] { ++m_saves; }, &m_picker);
         m_view->resize(1000, 700);
         m_view->show();
         QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
