@@ -59,10 +59,6 @@ QString nextBoxLabel(const QList<Box>& boxes, const QString& prefix);
 
 // The first box whose label is exactly label; null when none is.
 const Box* boxByLabel(const QList<Box>& boxes, const QString& label);
-inline const Box* targetByLabel(const QList<Box>& targets, const QString& label)
-{
-    return boxByLabel(targets, label);
-}
 
 // The first source labelled label, or a box with only that label when a
 // mapping names a source that no longer exists.

@@ -109,7 +109,7 @@ std::optional<QPointF> positionForSource(
     if (!own)
         return std::nullopt;
     if (const auto targetLabel = targetOf(mapping, label(source))) {
-        if (const Box* target = targetByLabel(targets, *targetLabel)) {
+        if (const Box* target = boxByLabel(targets, *targetLabel)) {
             if (const auto zone = scaledRect(*target, scale)) {
                 const QPointF centre = zone->center();
                 return QPointF(centre.x() - own->width() / 2, centre.y() - own->height() / 2);

@@ -6,6 +6,7 @@
 #include "gui/dragdrop/DragDropPlaceholder.h"
 #include "gui/dragdrop/DropZone.h"
 #include "gui/dragdrop/ExamPanel.h"
+#include "gui/dragdrop/FindByLabel.h"
 #include "gui/dragdrop/SourceMoveBox.h"
 #include "gui/dragdrop/TargetTile.h"
 #include "gui/widgets/PictureView.h"
@@ -320,20 +321,12 @@ void DragDropExamQuestion::wireTarget(DropTarget* target)
 
 SourceMoveBox* DragDropExamQuestion::sourceBox(const QString& label) const
 {
-    for (SourceMoveBox* box : m_sourceBoxes) {
-        if (box->label() == label)
-            return box;
-    }
-    return nullptr;
+    return findByLabel(m_sourceBoxes, label);
 }
 
 DropTarget* DragDropExamQuestion::dropTarget(const QString& label) const
 {
-    for (DropTarget* target : m_dropTargets) {
-        if (target->label() == label)
-            return target;
-    }
-    return nullptr;
+    return findByLabel(m_dropTargets, label);
 }
 
 void DragDropExamQuestion::refresh()

@@ -158,10 +158,10 @@ private slots:
     {
         const QList<Box> targets { box(R"({"label": "t1", "n": 0})"), box(R"({"label": "T1", "n": 1})"),
             box(R"({"label": "T1", "n": 2})") };
-        const Box* found = targetByLabel(targets, QStringLiteral("T1"));
+        const Box* found = boxByLabel(targets, QStringLiteral("T1"));
         QVERIFY(found);
         QCOMPARE(found->at("n").get<int>(), 1);
-        QCOMPARE(targetByLabel(targets, QStringLiteral("T1 ")), nullptr);
+        QCOMPARE(boxByLabel(targets, QStringLiteral("T1 ")), nullptr);
 
         // A mapping may name a source that was deleted: it still gets a box.
         // JSON values convert to too many types for QCOMPARE; compare their text.
