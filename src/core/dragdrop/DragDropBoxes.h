@@ -70,6 +70,10 @@ std::optional<QString> targetOf(const BoxMapping& mapping, const QString& source
 // The sources the mapping places on target, in the mapping's order.
 QStringList sourcesOn(const BoxMapping& mapping, const QString& target);
 
+// The boxes, each with "parent_image_data" set to imageData, the picture
+// they are drawn on, in place or last; unchanged when imageData is blank.
+QList<Box> withParentImage(QList<Box> boxes, const QString& imageData);
+
 // Where the exam takes a question's picture from. A file that exists is the
 // only source, even when it turns out not to be a picture; otherwise the
 // candidate base64 texts are tried in order.

@@ -1,5 +1,6 @@
 #include "gui/builder/QuestionEditorDialog.h"
 
+#include "core/dragdrop/DragDropBoxes.h"
 #include "core/model/ImageData.h"
 #include "core/text/Text.h"
 #include "gui/dragdrop/DragDropEditorBox.h"
@@ -626,17 +627,9 @@ void QuestionEditorDialog::save()
         question.imageData = m_dragImageData;
         question.answerImagePath = m_dragAnswerImagePath;
         question.answerImageData = m_dragAnswerImageData;
-        question.sources = m_dragSources;
-        question.targets = m_dragTargets;
+        question.sources = dragdrop::withParentImage(m_dragSources, question.imageData);
+        question.targets = dragdrop::withParentImage(m_dragTargets, question.imageData);
         question.mapping = m_dragMapping;
-        if (!question.imageData.isEmpty()) {
-            // Each box carries the picture it was drawn on.
-            const std::string data = question.imageData.toStdString();
-            for (Box& box : question.sources)
-                box["parent_image_data"] = data;
-            for (Box& box : question.targets)
-                box["parent_image_data"] = data;
-        }
     } else {
         question.imagePath = m_qImagePath;
         question.imageData = m_qImageData;

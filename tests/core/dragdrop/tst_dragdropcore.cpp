@@ -414,6 +414,38 @@ private slots:
         QCOMPARE(cropRect(BoxCoords { -10, 20, 150, 90 }, QSizeF(100, 80)), QRectF(0, 20, 100, 60));
     }
 
+    void stampsTheParentPicture_data()
+    {
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<QString>("expected"); // the boxes as JSON, in order
+
+        const QString untouched = QStringLiteral(
+            R"([{"label":"S1","coords":[1,2,3,4]},{"parent_image_data":"old","label":"S2"}])");
+        QTest::newRow("empty data stamps nothing") << QString() << untouched;
+        QTest::newRow("blank data stamps nothing") << QStringLiteral(" \n\t") << untouched;
+        QTest::newRow("data stamps every box, replacing in place")
+            << QStringLiteral("QQ==")
+            << QStringLiteral(R"([{"label":"S1","coords":[1,2,3,4],"parent_image_data":"QQ=="},)"
+                              R"({"parent_image_data":"QQ==","label":"S2"}])");
+        QTest::newRow("data is kept as given")
+            << QStringLiteral(" QQ== ")
+            << QStringLiteral(R"([{"label":"S1","coords":[1,2,3,4],)"
+                              R"("parent_image_data":" QQ== "},)"
+                              R"({"parent_image_data":" QQ== ","label":"S2"}])");
+    }
+    void stampsTheParentPicture()
+    {
+        QFETCH(QString, data);
+        QFETCH(QString, expected);
+        const QList<Box> boxes { box(R"({"label": "S1", "coords": [1, 2, 3, 4]})"),
+            box(R"({"parent_image_data": "old", "label": "S2"})") };
+        const QList<Box> stamped = withParentImage(boxes, data);
+        ordered_json list = ordered_json::array();
+        for (const Box& b : stamped)
+            list.push_back(b);
+        QCOMPARE(QString::fromStdString(list.dump()), expected);
+    }
+
     void choosesWholePictureKey_data()
     {
         QTest::addColumn<QString>("json");
