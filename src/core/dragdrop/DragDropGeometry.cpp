@@ -72,12 +72,6 @@ bool isCompact(double offeredWidth, double offeredHeight)
     return !(offeredWidth >= 1050 && offeredHeight >= 380);
 }
 
-QSizeF layoutSpace(double offeredWidth, double offeredHeight, const QSizeF& windowSize)
-{
-    return QSizeF(std::isfinite(offeredWidth) ? offeredWidth : windowSize.width(),
-        std::isfinite(offeredHeight) ? offeredHeight : 0.7 * windowSize.height());
-}
-
 double examScale(const QSizeF& space, const QSizeF& pictureSize)
 {
     if (isEmptySize(pictureSize))

@@ -111,12 +111,10 @@ void DragDropExamQuestion::loadPicture()
 {
     // Decoded once per canvas, off the UI thread: the question's picture,
     // from which every cut-out is painted, and the ready-cut pictures.
-    m_loading = true;
     auto* watcher = new QFutureWatcher<CanvasPictures>(this);
     connect(watcher, &QFutureWatcher<CanvasPictures>::finished, this, [this, watcher] {
         CanvasPictures pictures = watcher->result();
         watcher->deleteLater();
-        m_loading = false;
         m_picture = pictures.picture;
         m_readyCuts = std::move(pictures.readyCuts);
         const bool anyReadyCut = std::any_of(
@@ -192,7 +190,6 @@ void DragDropExamQuestion::rebuild()
         if (DropTarget* target = dropTarget(focusedTarget))
             target->setFocus(Qt::OtherFocusReason);
     }
-    emit laidOut();
 }
 
 SourceMoveBox* DragDropExamQuestion::makeSourceBox(const Box& box, const std::optional<QString>& tag,

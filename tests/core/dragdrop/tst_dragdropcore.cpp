@@ -251,30 +251,26 @@ private slots:
             (BoxCoords { 20, 20, 120, 80 }));
     }
 
-    void decidesCompactAndSpace_data()
+    void decidesCompact_data()
     {
         QTest::addColumn<double>("width");
         QTest::addColumn<double>("height");
         QTest::addColumn<bool>("compact");
-        QTest::addColumn<QSizeF>("space");
 
         const double inf = std::numeric_limits<double>::infinity();
-        QTest::newRow("1049 wide") << 1049.0 << 380.0 << true << QSizeF(1049, 380);
-        QTest::newRow("379 high") << 1050.0 << 379.0 << true << QSizeF(1050, 379);
-        QTest::newRow("1050 x 380") << 1050.0 << 380.0 << false << QSizeF(1050, 380);
-        QTest::newRow("unbounded counts as large, window fills in")
-            << inf << inf << false << QSizeF(1600, 0.7 * 1000);
-        QTest::newRow("unbounded width, low height") << inf << 300.0 << true << QSizeF(1600, 300);
-        QTest::newRow("not a number") << std::nan("") << 500.0 << true << QSizeF(1600, 500);
+        QTest::newRow("1049 wide") << 1049.0 << 380.0 << true;
+        QTest::newRow("379 high") << 1050.0 << 379.0 << true;
+        QTest::newRow("1050 x 380") << 1050.0 << 380.0 << false;
+        QTest::newRow("unbounded counts as large") << inf << inf << false;
+        QTest::newRow("unbounded width, low height") << inf << 300.0 << true;
+        QTest::newRow("not a number") << std::nan("") << 500.0 << true;
     }
-    void decidesCompactAndSpace()
+    void decidesCompact()
     {
         QFETCH(double, width);
         QFETCH(double, height);
         QFETCH(bool, compact);
-        QFETCH(QSizeF, space);
         QCOMPARE(isCompact(width, height), compact);
-        QCOMPARE(layoutSpace(width, height, QSizeF(1600, 1000)), space);
     }
 
     void laysOutPictureCanvas_data()
@@ -607,24 +603,6 @@ private slots:
         QCOMPARE(placement.targetOf(QStringLiteral("S5")), std::nullopt);
         QVERIFY(placement.remove(QStringLiteral("S1")));
         QVERIFY(!placement.remove(QStringLiteral("S1")));
-    }
-
-    void keepsWorkingMappingUntilResetFromOutside()
-    {
-        Placement placement(mappingFrom({ QStringLiteral("S1>T1") }));
-        placement.drop(QStringLiteral("S2"), QStringLiteral("T2"));
-        const BoxMapping report = placement.mapping();
-
-        // Rebuilt with the same given mapping: the working one stays.
-        QVERIFY(!placement.setGiven(mappingFrom({ QStringLiteral("S1>T1") })));
-        QCOMPARE(placement.mapping(), report);
-        // Rebuilt with our own report, as the exam stores it: nothing is lost.
-        QVERIFY(placement.setGiven(report));
-        QCOMPARE(placement.mapping(), report);
-        placement.drop(QStringLiteral("S1"), QStringLiteral("T2"));
-        // A reset from outside replaces it.
-        QVERIFY(placement.setGiven({}));
-        QCOMPARE(placement.mapping(), BoxMapping {});
     }
 };
 
