@@ -190,6 +190,16 @@ PictureLookup examPictureLookup(const Question& question)
     return lookup;
 }
 
+QList<Box> withParentImage(QList<Box> boxes, const QString& imageData)
+{
+    if (text::trimmed(imageData).isEmpty())
+        return boxes;
+    const std::string data = imageData.toStdString();
+    for (Box& box : boxes)
+        box["parent_image_data"] = data;
+    return boxes;
+}
+
 QString wholePictureText(const Box& box)
 {
     return firstPresentText(box, { "parent_image_data", "question_image_data", "image_base64" })

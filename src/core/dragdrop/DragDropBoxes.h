@@ -59,10 +59,6 @@ QString nextBoxLabel(const QList<Box>& boxes, const QString& prefix);
 
 // The first box whose label is exactly label; null when none is.
 const Box* boxByLabel(const QList<Box>& boxes, const QString& label);
-inline const Box* targetByLabel(const QList<Box>& targets, const QString& label)
-{
-    return boxByLabel(targets, label);
-}
 
 // The first source labelled label, or a box with only that label when a
 // mapping names a source that no longer exists.
@@ -73,6 +69,10 @@ std::optional<QString> targetOf(const BoxMapping& mapping, const QString& source
 
 // The sources the mapping places on target, in the mapping's order.
 QStringList sourcesOn(const BoxMapping& mapping, const QString& target);
+
+// The boxes, each with "parent_image_data" set to imageData, the picture
+// they are drawn on, in place or last; unchanged when imageData is blank.
+QList<Box> withParentImage(QList<Box> boxes, const QString& imageData);
 
 // Where the exam takes a question's picture from. A file that exists is the
 // only source, even when it turns out not to be a picture; otherwise the

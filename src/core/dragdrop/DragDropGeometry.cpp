@@ -72,12 +72,6 @@ bool isCompact(double offeredWidth, double offeredHeight)
     return !(offeredWidth >= 1050 && offeredHeight >= 380);
 }
 
-QSizeF layoutSpace(double offeredWidth, double offeredHeight, const QSizeF& windowSize)
-{
-    return QSizeF(std::isfinite(offeredWidth) ? offeredWidth : windowSize.width(),
-        std::isfinite(offeredHeight) ? offeredHeight : 0.7 * windowSize.height());
-}
-
 double examScale(const QSizeF& space, const QSizeF& pictureSize)
 {
     if (isEmptySize(pictureSize))
@@ -109,7 +103,7 @@ std::optional<QPointF> positionForSource(
     if (!own)
         return std::nullopt;
     if (const auto targetLabel = targetOf(mapping, label(source))) {
-        if (const Box* target = targetByLabel(targets, *targetLabel)) {
+        if (const Box* target = boxByLabel(targets, *targetLabel)) {
             if (const auto zone = scaledRect(*target, scale)) {
                 const QPointF centre = zone->center();
                 return QPointF(centre.x() - own->width() / 2, centre.y() - own->height() / 2);

@@ -38,10 +38,6 @@ std::optional<BoxCoords> drawnBoxCoords(
 // values count as large, NaN as small.
 bool isCompact(double offeredWidth, double offeredHeight);
 
-// The size the exam canvas lays out in: the offered width, or the window's
-// when not finite; the offered height, or 0.7 × the window's when not finite.
-QSizeF layoutSpace(double offeredWidth, double offeredHeight, const QSizeF& windowSize);
-
 // Exam: min(width / picture width, height / picture height), clamped to
 // 0.1 ... 1, so the exam never enlarges a picture.
 double examScale(const QSizeF& space, const QSizeF& pictureSize);
@@ -69,7 +65,8 @@ struct PictureCanvasLayout {
 };
 PictureCanvasLayout pictureCanvasLayout(const QSizeF& space, const QSizeF& pictureSize);
 
-// The two-panel layout, for a layoutSpace() size and the compact flag.
+// The two-panel layout, for the space the canvas lays out in and the compact
+// flag.
 struct TwoPanelLayout {
     bool compact = false;
     bool wide = false; // width ≥ 760

@@ -5,8 +5,7 @@
 namespace quizmoor::dragdrop {
 
 Placement::Placement(const BoxMapping& given)
-    : m_given(given)
-    , m_mapping(given)
+    : m_mapping(given)
 { }
 
 std::optional<QString> Placement::targetOf(const QString& source) const
@@ -28,15 +27,6 @@ void Placement::drop(const QString& source, const QString& target)
 bool Placement::remove(const QString& source)
 {
     return m_mapping.removeIf([&](const auto& entry) { return entry.first == source; }) > 0;
-}
-
-bool Placement::setGiven(const BoxMapping& given)
-{
-    if (given == m_given)
-        return false;
-    m_given = given;
-    m_mapping = given;
-    return true;
 }
 
 } // namespace quizmoor::dragdrop

@@ -29,14 +29,7 @@ public:
     // Takes the source off its target; false when it had none.
     bool remove(const QString& source);
 
-    // The canvas rebuilt with a given mapping: one that differs, entry by
-    // entry, from the previous given one replaces the working mapping (a
-    // reset from outside); an unchanged one keeps it. Our own report passed
-    // back equals the working mapping, so it loses nothing. True when replaced.
-    bool setGiven(const BoxMapping& given);
-
 private:
-    BoxMapping m_given;
     BoxMapping m_mapping;
 };
 

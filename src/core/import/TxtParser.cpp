@@ -177,7 +177,7 @@ template <typename Finish> std::optional<Refusal> readBlocks(const QString& inpu
                 return refused();
             if (header.hasMatch()) {
                 close();
-                open.emplace(QStringLiteral("single"), text::trimmed(header.captured(3)));
+                open.emplace(Question::singleKind, text::trimmed(header.captured(3)));
                 openLine = lineNumber;
                 continue;
             }
@@ -206,7 +206,7 @@ template <typename Finish> std::optional<Refusal> readBlocks(const QString& inpu
                 QStringList correct;
                 if (!splitAnswers(answer.capturedView(2), &correct))
                     return refused();
-                open->qtype = correct.size() >= 2 ? QStringLiteral("multiple") : QStringLiteral("single");
+                open->qtype = correct.size() >= 2 ? Question::multipleKind : Question::singleKind;
                 open->correct = std::move(correct);
                 continue;
             }

@@ -2,8 +2,6 @@
 
 #include "core/model/JsonValue.h"
 
-#include <type_traits>
-
 namespace quizmoor {
 
 namespace {
@@ -23,8 +21,8 @@ Exam readSettings(const ordered_json& json)
     return exam;
 }
 
-// Array is const, or mutable when each element may be released once read.
-template <typename Array> void readQuestions(Exam& exam, Array& questions)
+// Each element is released once read.
+void readQuestions(Exam& exam, ordered_json& questions)
 {
     exam.questions.reserve(qsizetype(questions.size()));
     for (std::size_t i = 0; i < questions.size(); ++i) {
@@ -37,20 +35,11 @@ template <typename Array> void readQuestions(Exam& exam, Array& questions)
         } catch (const JsonShapeError& e) {
             throw JsonShapeError(path + u'.' + e.message());
         }
-        if constexpr (!std::is_const_v<Array>)
-            element = nullptr;
+        element = nullptr;
     }
 }
 
 } // namespace
-
-Exam Exam::fromJson(const ordered_json& json)
-{
-    Exam exam = readSettings(json);
-    if (const ordered_json* questions = json::readArray(json, "questions"))
-        readQuestions(exam, *questions);
-    return exam;
-}
 
 Exam Exam::fromJson(ordered_json&& json)
 {

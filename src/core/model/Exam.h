@@ -20,10 +20,9 @@ struct Exam {
     QList<Question> questions;
 
     // Reads an exam object; throws JsonShapeError when a value has the wrong
-    // shape (for example "questions[3].choices must be an array").
-    static Exam fromJson(const ordered_json& json);
-    // As above, emptying json as it goes: each question's JSON is released
-    // once read, so a large document and its records never peak together.
+    // shape (for example "questions[3].choices must be an array"). Empties
+    // json as it goes: each question's JSON is released once read, so a large
+    // document and its records never peak together.
     static Exam fromJson(ordered_json&& json);
     ordered_json toJson() const;
 

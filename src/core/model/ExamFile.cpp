@@ -34,9 +34,9 @@ QString ExamFile::fileNameForTitle(const QString& title)
 
 namespace {
 
-// The document is taken when it may be emptied while read, which releases
-// each question's JSON as soon as its record exists.
-template <typename Document> std::optional<Exam> examFrom(Document&& document, QString* error)
+// The document is emptied while read, which releases each question's JSON
+// as soon as its record exists.
+std::optional<Exam> examFrom(ordered_json&& document, QString* error)
 {
     if (!document.is_object()) {
         if (error)
@@ -44,7 +44,7 @@ template <typename Document> std::optional<Exam> examFrom(Document&& document, Q
         return std::nullopt;
     }
     try {
-        return Exam::fromJson(std::forward<Document>(document));
+        return Exam::fromJson(std::move(document));
     } catch (const JsonShapeError& e) {
         if (error)
             *error = e.message();
@@ -64,11 +64,6 @@ std::optional<Exam> ExamFile::read(const QByteArray& bytes, QString* error)
         return std::nullopt;
     }
     return examFrom(std::move(*document), error);
-}
-
-std::optional<Exam> ExamFile::readJson(const ordered_json& document, QString* error)
-{
-    return examFrom(document, error);
 }
 
 } // namespace quizmoor

@@ -27,7 +27,6 @@ public:
     // Nothing, with a readable reason in error, when the bytes are not JSON,
     // not an object, or a value has the wrong shape.
     static std::optional<Exam> read(const QByteArray& bytes, QString* error = nullptr);
-    static std::optional<Exam> readJson(const ordered_json& document, QString* error = nullptr);
 };
 
 } // namespace quizmoor

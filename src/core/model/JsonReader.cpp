@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -18,9 +19,56 @@ namespace quizmoor::json {
 
 namespace {
 
-// Builds the document from parser events. An index of the keys of each open
-// object makes every insertion constant time; ordered_json's own lookup is
-// linear, which makes an object of many keys quadratic to build.
+// Fills one object as it is read: a repeated key keeps its first place and
+// takes its last value. ordered_json's own lookup is linear, which makes an
+// object of many keys quadratic to build, so small objects find a repeated
+// key by looking and large ones through an index.
+class ObjectFiller {
+public:
+    explicit ObjectFiller(ordered_json& object)
+        : m_entries(&object.get_ref<ordered_json::object_t&>())
+    { }
+
+    // The value as placed in the object.
+    ordered_json& put(std::string&& key, ordered_json&& value)
+    {
+        Entries& entries = *m_entries;
+        const std::size_t place = placeOf(key);
+        if (place < entries.size()) {
+            entries[place].second = std::move(value);
+            return entries[place].second;
+        }
+        entries.emplace_back(std::move(key), std::move(value));
+        return entries.back().second;
+    }
+
+private:
+    using Entries = ordered_json::object_t::Container;
+    static constexpr std::size_t indexFrom = 16;
+
+    // The index of key's entry, or the size when it is new.
+    std::size_t placeOf(const std::string& key)
+    {
+        Entries& entries = *m_entries;
+        if (entries.size() < indexFrom) {
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+                if (entries[i].first == key)
+                    return i;
+            }
+            return entries.size();
+        }
+        if (m_index.empty()) {
+            for (std::size_t i = 0; i < entries.size(); ++i)
+                m_index.try_emplace(entries[i].first, i);
+        }
+        return m_index.try_emplace(key, entries.size()).first->second;
+    }
+
+    Entries* m_entries;
+    std::unordered_map<std::string, std::size_t> m_index;
+};
+
+// Builds the document from parser events.
 class DocumentBuilder : public nlohmann::json_sax<ordered_json> {
 public:
     ordered_json root;
@@ -53,7 +101,7 @@ public:
 private:
     struct Frame {
         ordered_json* container;
-        std::unordered_map<std::string, std::size_t> keys;
+        std::optional<ObjectFiller> object; // for an object, not an array
         std::string pendingKey;
     };
 
@@ -69,16 +117,7 @@ private:
             array.push_back(std::move(value));
             return &array.back();
         }
-        auto& object = frame.container->get_ref<ordered_json::object_t&>();
-        using Base = ordered_json::object_t::Container;
-        Base& entries = object;
-        const auto [it, inserted] = frame.keys.try_emplace(frame.pendingKey, entries.size());
-        if (!inserted) {
-            entries[it->second].second = std::move(value);
-            return &entries[it->second].second;
-        }
-        entries.emplace_back(std::move(frame.pendingKey), std::move(value));
-        return &entries.back().second;
+        return &frame.object->put(std::move(frame.pendingKey), std::move(value));
     }
 
     bool open(ordered_json&& container)
@@ -89,6 +128,8 @@ private:
         }
         ordered_json* placed = add(std::move(container));
         m_stack.push_back(Frame { placed, {}, {} });
+        if (placed->is_object())
+            m_stack.back().object.emplace(*placed);
         return true;
     }
 
@@ -286,12 +327,7 @@ private:
         if (!enter())
             return false;
         out = ordered_json::object();
-        using Entries = ordered_json::object_t::Container;
-        Entries& entries = out.get_ref<ordered_json::object_t&>();
-        // Small objects find a repeated key by looking; large ones need an
-        // index, or reading them would be quadratic.
-        constexpr std::size_t indexFrom = 16;
-        std::unordered_map<std::string, std::size_t> index;
+        ObjectFiller filler(out);
         skipSpace();
         if (take('}')) {
             --m_depth;
@@ -308,27 +344,7 @@ private:
             ordered_json element;
             if (!value(element))
                 return false;
-
-            std::size_t place = entries.size();
-            if (entries.size() < indexFrom) {
-                for (std::size_t i = 0; i < entries.size(); ++i) {
-                    if (entries[i].first == key) {
-                        place = i;
-                        break;
-                    }
-                }
-            } else {
-                if (index.empty()) {
-                    for (std::size_t i = 0; i < entries.size(); ++i)
-                        index.try_emplace(entries[i].first, i);
-                }
-                place = index.try_emplace(key, entries.size()).first->second;
-            }
-            if (place < entries.size())
-                entries[place].second = std::move(element);
-            else
-                entries.emplace_back(std::move(key), std::move(element));
-
+            filler.put(std::move(key), std::move(element));
             skipSpace();
             if (take('}'))
                 break;

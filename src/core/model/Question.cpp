@@ -96,7 +96,7 @@ ordered_json mappingToJson(const BoxMapping& mapping)
 
 Question Question::fromJson(const ordered_json& json)
 {
-    Question q(json::readText(json, { "qtype" }, QStringLiteral("single")), json::readText(json, { "text" }));
+    Question q(json::readText(json, { "qtype" }, singleKind), json::readText(json, { "text" }));
     q.qnum = readQnum(json);
     if (const ordered_json* choices = json::readArray(json, "choices")) {
         q.choices.reserve(qsizetype(choices->size()));
@@ -158,9 +158,7 @@ std::optional<QString> Question::validate() const
     if (text::trimmed(text).isEmpty())
         return QStringLiteral("Question text empty");
 
-    const bool single = qtype == QLatin1String("single");
-    const bool multiple = qtype == QLatin1String("multiple");
-    if (single || multiple) {
+    if (isChoice()) {
         if (choices.isEmpty())
             return QStringLiteral("No choices");
         QSet<QString> labels;
@@ -170,14 +168,14 @@ std::optional<QString> Question::validate() const
             if (!labels.contains(answer.toUpper()))
                 return QStringLiteral("Correct answer not in choices");
         }
-        if (single && correct.size() != 1)
+        if (isSingle() && correct.size() != 1)
             return QStringLiteral("Single must have one correct answer");
-        if (multiple && correct.isEmpty())
+        if (isMultiple() && correct.isEmpty())
             return QStringLiteral("Multiple must have at least one correct answer");
         return std::nullopt;
     }
 
-    if (qtype == QLatin1String("truefalse")) {
+    if (isTrueFalse()) {
         // Case matters here, unlike the label rule of choice questions.
         if (correct.size() != 1
             || (correct.first() != QLatin1String("A") && correct.first() != QLatin1String("B")))

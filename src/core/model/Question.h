@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QLatin1StringView>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -20,14 +21,27 @@ using Box = ordered_json;
 // Source box label to target box label, in insertion order.
 using BoxMapping = QList<QPair<QString, QString>>;
 
-// One question of an exam. qtype is "single", "multiple", "truefalse" or
-// "dragdrop"; any other value is kept as it is and has no choice rules.
+// One question of an exam. qtype is one of the kinds below or any other
+// text, which is kept as it was read and has no choice rules.
 struct Question {
+    static constexpr QLatin1StringView singleKind { "single" };
+    static constexpr QLatin1StringView multipleKind { "multiple" };
+    static constexpr QLatin1StringView trueFalseKind { "truefalse" };
+    static constexpr QLatin1StringView dragDropKind { "dragdrop" };
+
     Question() = default;
     Question(QString qtype, QString text)
         : qtype(std::move(qtype))
         , text(std::move(text))
     { }
+
+    // Kinds compare exactly: "Single" is a kind this program does not know.
+    bool isSingle() const { return qtype == singleKind; }
+    bool isMultiple() const { return qtype == multipleKind; }
+    bool isTrueFalse() const { return qtype == trueFalseKind; }
+    bool isDragDrop() const { return qtype == dragDropKind; }
+    // Answered by picking labelled choices: single or multiple.
+    bool isChoice() const { return isSingle() || isMultiple(); }
 
     QString qtype;
     QString text;

@@ -61,7 +61,7 @@ std::optional<QByteArray> answerImageBytes(const Question& question)
 QString answerText(const Question& question)
 {
     QString line;
-    if (question.qtype == QStringLiteral("dragdrop")) {
+    if (question.isDragDrop()) {
         QStringList pairs;
         for (const auto& [source, target] : question.mapping)
             pairs << source + QStringLiteral(" → ") + target;

@@ -19,12 +19,7 @@ QString normalised(const QString& label)
 
 bool isSingleAnswer(const Question& question)
 {
-    return question.qtype == QStringLiteral("single") || question.qtype == QStringLiteral("truefalse");
-}
-
-bool isDragDrop(const Question& question)
-{
-    return question.qtype == QStringLiteral("dragdrop");
+    return question.isSingle() || question.isTrueFalse();
 }
 
 nlohmann::ordered_json stringArray(const QStringList& list)
@@ -122,7 +117,7 @@ bool mapEquals(const BoxMapping& a, const BoxMapping& b)
 
 bool isCorrect(const Question& question, const QSet<QString>* selected, const BoxMapping* mapping)
 {
-    if (isDragDrop(question)) {
+    if (question.isDragDrop()) {
         const BoxMapping expected = normalisedMapping(question.mapping);
         // A question without a mapping cannot be answered right.
         if (expected.isEmpty())
@@ -140,7 +135,7 @@ nlohmann::ordered_json detailEntry(
     entry["type"] = json::toStd(question.qtype);
     entry["status"] = isCorrect(question, selected, mapping) ? "correct" : "wrong";
     entry["question"] = json::toStd(question.text);
-    if (isDragDrop(question)) {
+    if (question.isDragDrop()) {
         entry["selectedMap"] = stringObject(normalisedMapping(mapping ? *mapping : BoxMapping()));
         entry["correctMap"] = stringObject(normalisedMapping(question.mapping));
     } else {

@@ -43,12 +43,10 @@ Cam16 Cam16::fromXyz(double x, double y, double z, const ViewingConditions& vc)
     const double hue = atanDegrees < 0.0 ? atanDegrees + 360.0
         : atanDegrees >= 360.0           ? atanDegrees - 360.0
                                          : atanDegrees;
-    const double hueRadians = hue * pi / 180.0;
 
-    // Achromatic response, then lightness and brightness.
+    // Achromatic response, then lightness.
     const double ac = p2 * vc.nbb;
     const double j = 100.0 * std::pow(ac / vc.aw, vc.c * vc.z);
-    const double q = (4.0 / vc.c) * std::sqrt(j / 100.0) * (vc.aw + 4.0) * vc.flRoot;
 
     const double huePrime = hue < 20.14 ? hue + 360.0 : hue;
     const double eHue = 0.25 * (std::cos(huePrime * pi / 180.0 + 2.0) + 3.8);
@@ -59,14 +57,6 @@ Cam16 Cam16::fromXyz(double x, double y, double z, const ViewingConditions& vc)
     Cam16 cam;
     cam.m_hue = hue;
     cam.m_chroma = alpha * std::sqrt(j / 100.0);
-    cam.m_j = j;
-    cam.m_q = q;
-    cam.m_m = cam.m_chroma * vc.flRoot;
-    cam.m_s = 50.0 * std::sqrt(alpha * vc.c / (vc.aw + 4.0));
-    cam.m_jstar = (1.0 + 100.0 * 0.007) * j / (1.0 + 0.007 * j);
-    const double mstar = std::log(1.0 + 0.0228 * cam.m_m) / 0.0228;
-    cam.m_astar = mstar * std::cos(hueRadians);
-    cam.m_bstar = mstar * std::sin(hueRadians);
     return cam;
 }
 

@@ -18,31 +18,12 @@ public:
     // Degrees in [0, 360).
     double hue() const { return m_hue; }
     double chroma() const { return m_chroma; }
-    // Lightness.
-    double j() const { return m_j; }
-    // Brightness.
-    double q() const { return m_q; }
-    // Colourfulness.
-    double m() const { return m_m; }
-    // Saturation.
-    double s() const { return m_s; }
-    // CAM16-UCS coordinates, the space for measuring colour distances.
-    double jstar() const { return m_jstar; }
-    double astar() const { return m_astar; }
-    double bstar() const { return m_bstar; }
 
 private:
     Cam16() = default;
 
     double m_hue = 0.0;
     double m_chroma = 0.0;
-    double m_j = 0.0;
-    double m_q = 0.0;
-    double m_m = 0.0;
-    double m_s = 0.0;
-    double m_jstar = 0.0;
-    double m_astar = 0.0;
-    double m_bstar = 0.0;
 };
 
 } // namespace quizmoor

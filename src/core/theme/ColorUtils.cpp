@@ -12,12 +12,6 @@ constexpr Matrix3 kSrgbToXyz = { {
     { 0.01932141, 0.11916382, 0.95034478 },
 } };
 
-constexpr Matrix3 kXyzToSrgb = { {
-    { 3.2413774792388685, -1.5376652402851851, -0.49885366846268053 },
-    { -0.9691452513005321, 1.8758853451067872, 0.04156585616912061 },
-    { 0.05562093689691305, -0.20395524564742123, 1.0571799111220335 },
-} };
-
 // CIE constants: epsilon is (6/29)^3, kappa is (29/3)^3.
 constexpr double kLabEpsilon = 216.0 / 24389.0;
 constexpr double kLabKappa = 24389.0 / 27.0;
@@ -51,15 +45,6 @@ int signum(double x)
 double lerp(double start, double stop, double amount)
 {
     return (1.0 - amount) * start + amount * stop;
-}
-
-int clampInt(int min, int max, int value)
-{
-    if (value < min)
-        return min;
-    if (value > max)
-        return max;
-    return value;
 }
 
 double sanitizeDegreesDouble(double degrees)
@@ -108,12 +93,6 @@ int delinearized(double rgbComponent)
 QRgb argbFromLinrgb(const Vec3& linrgb)
 {
     return argbFromRgb(delinearized(linrgb[0]), delinearized(linrgb[1]), delinearized(linrgb[2]));
-}
-
-QRgb argbFromXyz(double x, double y, double z)
-{
-    const Vec3 linrgb = matrixMultiply({ x, y, z }, kXyzToSrgb);
-    return argbFromLinrgb(linrgb);
 }
 
 Vec3 xyzFromArgb(QRgb argb)

@@ -17,8 +17,6 @@ int signum(double x);
 // start at amount 0, stop at amount 1.
 double lerp(double start, double stop, double amount);
 
-int clampInt(int min, int max, int value);
-
 // A degree measure in [0, 360).
 double sanitizeDegreesDouble(double degrees);
 
@@ -38,7 +36,6 @@ double linearized(int rgbComponent);
 int delinearized(double rgbComponent);
 
 QRgb argbFromLinrgb(const Vec3& linrgb);
-QRgb argbFromXyz(double x, double y, double z);
 Vec3 xyzFromArgb(QRgb argb);
 
 // The grey of the given L*.

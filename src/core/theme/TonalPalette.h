@@ -17,17 +17,12 @@ public:
 
     double hue() const { return m_hue; }
     double chroma() const { return m_chroma; }
-    // The colour that best stands for the palette: the palette's chroma at
-    // the tone nearest 50 that can carry it, or the most chromatic tone if
-    // none can.
-    const Hct& keyColor() const { return m_keyColor; }
 
 private:
-    TonalPalette(double hue, double chroma, const Hct& keyColor);
+    TonalPalette(double hue, double chroma);
 
     double m_hue;
     double m_chroma;
-    Hct m_keyColor;
 };
 
 } // namespace quizmoor

@@ -58,7 +58,6 @@ ViewingConditions ViewingConditions::make(const Vec3& whitePoint, double adaptin
     vc.nc = f;
     vc.rgbD = rgbD;
     vc.fl = fl;
-    vc.flRoot = std::pow(fl, 0.25);
     vc.z = z;
     return vc;
 }

@@ -15,7 +15,6 @@ struct ViewingConditions {
     double nc = 0.0;
     colorutils::Vec3 rgbD {};
     double fl = 0.0;
-    double flRoot = 0.0;
     double z = 0.0;
 
     // whitePoint in XYZ; adaptingLuminance in cd/m² (lux × 0.0586);

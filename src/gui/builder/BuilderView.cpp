@@ -143,7 +143,7 @@ BuilderView::BuilderView(Exam& exam, std::function<void()> onChanged, std::funct
 
 Question BuilderView::newQuestion()
 {
-    Question question(QStringLiteral("single"), QString());
+    Question question(Question::singleKind, QString());
     question.choices = { Choice { QStringLiteral("A"), QString(), QString(), QString() },
         Choice { QStringLiteral("B"), QString(), QString(), QString() } };
     question.correct = QStringList { QStringLiteral("A") };

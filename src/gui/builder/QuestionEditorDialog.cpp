@@ -1,5 +1,6 @@
 #include "gui/builder/QuestionEditorDialog.h"
 
+#include "core/dragdrop/DragDropBoxes.h"
 #include "core/model/ImageData.h"
 #include "core/text/Text.h"
 #include "gui/dragdrop/DragDropEditorBox.h"
@@ -29,11 +30,6 @@
 namespace quizmoor {
 
 namespace {
-
-const QString singleType = QStringLiteral("single");
-const QString multipleType = QStringLiteral("multiple");
-const QString trueFalseType = QStringLiteral("truefalse");
-const QString dragDropType = QStringLiteral("dragdrop");
 
 // Shown next to a loaded picture.
 constexpr QRgb pictureGreen = 0xFF2E7D32;
@@ -181,10 +177,10 @@ QWidget* QuestionEditorDialog::buildForm()
     m_typeCombo->setObjectName(QStringLiteral("typeCombo"));
     m_typeCombo->setAccessibleName(QStringLiteral("Question Type"));
     m_typeCombo->setMinimumHeight(48);
-    m_typeCombo->addItem(QStringLiteral("Single choice"), singleType);
-    m_typeCombo->addItem(QStringLiteral("Multiple choice"), multipleType);
-    m_typeCombo->addItem(QStringLiteral("True / False"), trueFalseType);
-    m_typeCombo->addItem(QStringLiteral("Drag & Drop"), dragDropType);
+    m_typeCombo->addItem(QStringLiteral("Single choice"), QString(Question::singleKind));
+    m_typeCombo->addItem(QStringLiteral("Multiple choice"), QString(Question::multipleKind));
+    m_typeCombo->addItem(QStringLiteral("True / False"), QString(Question::trueFalseKind));
+    m_typeCombo->addItem(QStringLiteral("Drag & Drop"), QString(Question::dragDropKind));
     if (m_typeCombo->findData(m_qtype) < 0) {
         // A type this program does not know is shown as it is and kept.
         m_typeCombo->addItem(m_qtype, m_qtype);
@@ -403,7 +399,7 @@ void QuestionEditorDialog::setType(const QString& qtype)
     if (qtype == m_qtype)
         return;
     m_qtype = qtype;
-    if (qtype == trueFalseType) {
+    if (qtype == Question::trueFalseKind) {
         m_choices = { Choice { QStringLiteral("A"), QStringLiteral("True"), {}, {} },
             Choice { QStringLiteral("B"), QStringLiteral("False"), {}, {} } };
         m_correct = QStringList { QStringLiteral("A") };
@@ -414,10 +410,11 @@ void QuestionEditorDialog::setType(const QString& qtype)
 
 void QuestionEditorDialog::updateSections()
 {
-    m_questionImageRow->setVisible(m_qtype != dragDropType);
-    m_choicesSection->setVisible(m_qtype == singleType || m_qtype == multipleType);
-    m_trueFalseSection->setVisible(m_qtype == trueFalseType);
-    m_dragSection->setVisible(m_qtype == dragDropType);
+    const Question kind(m_qtype, QString());
+    m_questionImageRow->setVisible(!kind.isDragDrop());
+    m_choicesSection->setVisible(kind.isChoice());
+    m_trueFalseSection->setVisible(kind.isTrueFalse());
+    m_dragSection->setVisible(kind.isDragDrop());
     syncCorrectMarks();
 }
 
@@ -505,7 +502,7 @@ void QuestionEditorDialog::rebuildChoiceRows()
 
 void QuestionEditorDialog::toggleCorrect(qsizetype row, bool checked)
 {
-    if (m_qtype == singleType)
+    if (m_qtype == Question::singleKind)
         m_correct.clear();
     const QString label = m_choices[row].label.toUpper();
     if (checked && !m_correct.contains(label))
@@ -611,7 +608,7 @@ void QuestionEditorDialog::pickChoiceImage(qsizetype index)
 void QuestionEditorDialog::save()
 {
     Question question(m_qtype, text::trimmed(m_textEdit->toPlainText()));
-    if (m_qtype != dragDropType) {
+    if (!question.isDragDrop()) {
         for (const Choice& choice : std::as_const(m_choices)) {
             if (!text::trimmed(choice.text).isEmpty())
                 question.choices << choice;
@@ -625,22 +622,14 @@ void QuestionEditorDialog::save()
         if (!tag.isEmpty())
             question.tags << tag;
     }
-    if (m_qtype == dragDropType) {
+    if (question.isDragDrop()) {
         question.imagePath = m_dragImagePath;
         question.imageData = m_dragImageData;
         question.answerImagePath = m_dragAnswerImagePath;
         question.answerImageData = m_dragAnswerImageData;
-        question.sources = m_dragSources;
-        question.targets = m_dragTargets;
+        question.sources = dragdrop::withParentImage(m_dragSources, question.imageData);
+        question.targets = dragdrop::withParentImage(m_dragTargets, question.imageData);
         question.mapping = m_dragMapping;
-        if (!question.imageData.isEmpty()) {
-            // Each box carries the picture it was drawn on.
-            const std::string data = question.imageData.toStdString();
-            for (Box& box : question.sources)
-                box["parent_image_data"] = data;
-            for (Box& box : question.targets)
-                box["parent_image_data"] = data;
-        }
     } else {
         question.imagePath = m_qImagePath;
         question.imageData = m_qImageData;

@@ -141,16 +141,6 @@ double DragDropEditorBox::displayScale() const
     return m_area->scale();
 }
 
-QList<Box> DragDropEditorBox::enrich(const QList<Box>& boxes, const QString& imageData)
-{
-    QList<Box> copies = boxes;
-    if (text::trimmed(imageData).isEmpty())
-        return copies;
-    for (Box& box : copies)
-        box["parent_image_data"] = imageData.toStdString();
-    return copies;
-}
-
 void DragDropEditorBox::pickImage()
 {
     if (!m_picker)
@@ -221,8 +211,6 @@ void DragDropEditorBox::finishDraw(QPointF start, QPointF current)
     box["label"] = dragdrop::nextBoxLabel(list, m_markingSources ? QStringLiteral("S") : QStringLiteral("T"))
                        .toStdString();
     box["coords"] = { coords->x1, coords->y1, coords->x2, coords->y2 };
-    if (!text::trimmed(m_imageData).isEmpty())
-        box["parent_image_data"] = m_imageData.toStdString();
     list.append(std::move(box));
     redraw();
     notify();
@@ -241,7 +229,8 @@ void DragDropEditorBox::deleteBox(bool source, qsizetype index)
 void DragDropEditorBox::notify()
 {
     if (m_onChange)
-        m_onChange(m_imagePath, m_imageData, enrich(m_sources, m_imageData), enrich(m_targets, m_imageData));
+        m_onChange(m_imagePath, m_imageData, dragdrop::withParentImage(m_sources, m_imageData),
+            dragdrop::withParentImage(m_targets, m_imageData));
 }
 
 void DragDropEditorBox::redraw()

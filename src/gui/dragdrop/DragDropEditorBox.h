@@ -40,9 +40,6 @@ public:
     const QList<Box>& targets() const { return m_targets; }
     bool isMarkingSources() const { return m_markingSources; }
 
-    // Boxes with "parent_image_data" set to data when data is not blank.
-    static QList<Box> enrich(const QList<Box>& boxes, const QString& imageData);
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
 

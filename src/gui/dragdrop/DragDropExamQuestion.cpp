@@ -7,6 +7,7 @@
 #include "gui/dragdrop/DragDropPlaceholder.h"
 #include "gui/dragdrop/DropZone.h"
 #include "gui/dragdrop/ExamPanel.h"
+#include "gui/dragdrop/FindByLabel.h"
 #include "gui/dragdrop/SourceMoveBox.h"
 #include "gui/dragdrop/TargetTile.h"
 #include "gui/widgets/PictureView.h"
@@ -114,12 +115,10 @@ void DragDropExamQuestion::loadPicture()
 {
     // Decoded once per canvas, off the UI thread: the question's picture,
     // from which every cut-out is painted, and the ready-cut pictures.
-    m_loading = true;
     auto* watcher = new QFutureWatcher<CanvasPictures>(this);
     connect(watcher, &QFutureWatcher<CanvasPictures>::finished, this, [this, watcher] {
         CanvasPictures pictures = watcher->result();
         watcher->deleteLater();
-        m_loading = false;
         m_picture = pictures.picture;
         m_readyCuts = std::move(pictures.readyCuts);
         const bool anyReadyCut = std::any_of(
@@ -195,7 +194,6 @@ void DragDropExamQuestion::rebuild()
         if (DropTarget* target = dropTarget(focusedTarget))
             target->setFocus(Qt::OtherFocusReason);
     }
-    emit laidOut();
 }
 
 SourceMoveBox* DragDropExamQuestion::makeSourceBox(const Box& box, const std::optional<QString>& tag,
@@ -324,20 +322,12 @@ void DragDropExamQuestion::wireTarget(DropTarget* target)
 
 SourceMoveBox* DragDropExamQuestion::sourceBox(const QString& label) const
 {
-    for (SourceMoveBox* box : m_sourceBoxes) {
-        if (box->label() == label)
-            return box;
-    }
-    return nullptr;
+    return findByLabel(m_sourceBoxes, label);
 }
 
 DropTarget* DragDropExamQuestion::dropTarget(const QString& label) const
 {
-    for (DropTarget* target : m_dropTargets) {
-        if (target->label() == label)
-            return target;
-    }
-    return nullptr;
+    return findByLabel(m_dropTargets, label);
 }
 
 void DragDropExamQuestion::refresh()

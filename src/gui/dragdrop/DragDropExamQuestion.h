@@ -40,16 +40,12 @@ public:
     const BoxMapping& mapping() const { return m_placement.mapping(); }
     bool isPlaceholder() const { return m_placeholder; }
     bool hasPicture() const { return !m_picture.isNull(); }
-    bool isPictureLoading() const { return m_loading; }
     bool usesPictureCanvas() const { return m_pictureCanvas; }
     bool isCompact() const { return m_compact; }
     // The boxes the candidate works with, by label (first of a label).
     SourceMoveBox* sourceBox(const QString& label) const;
     DropTarget* dropTarget(const QString& label) const;
     std::optional<QString> heldSource() const { return m_held; }
-
-signals:
-    void laidOut();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -87,7 +83,6 @@ private:
     bool m_placeholder = false;
     QImage m_picture;
     QHash<QString, QImage> m_readyCuts; // by source label
-    bool m_loading = false;
     bool m_pictureCanvas = false;
     bool m_compact = false;
     double m_boxScale = 1.0; // picture pixels to design pixels on the picture canvas

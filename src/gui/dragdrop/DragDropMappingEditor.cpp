@@ -1,6 +1,7 @@
 #include "gui/dragdrop/DragDropMappingEditor.h"
 
 #include "core/dragdrop/DragDropBoxes.h"
+#include "gui/dragdrop/FindByLabel.h"
 #include "gui/dragdrop/MappingSourceEntry.h"
 #include "gui/dragdrop/MappingTargetEntry.h"
 
@@ -182,20 +183,12 @@ void DragDropMappingEditor::applyChange(const std::function<void(dragdrop::Place
 
 MappingSourceEntry* DragDropMappingEditor::sourceEntry(const QString& label) const
 {
-    for (MappingSourceEntry* entry : m_sourceEntries) {
-        if (entry->label() == label)
-            return entry;
-    }
-    return nullptr;
+    return findByLabel(m_sourceEntries, label);
 }
 
 MappingTargetEntry* DragDropMappingEditor::targetEntry(const QString& label) const
 {
-    for (MappingTargetEntry* entry : m_targetEntries) {
-        if (entry->label() == label)
-            return entry;
-    }
-    return nullptr;
+    return findByLabel(m_targetEntries, label);
 }
 
 void DragDropMappingEditor::startDrag(MappingSourceEntry* entry, QPoint grabOffset, QPoint globalPos)

@@ -16,7 +16,6 @@ public:
 
     virtual QString label() const = 0;
     void setDraggable(bool draggable);
-    bool isDraggable() const { return m_draggable; }
     // Left behind while its copy is dragged.
     void setFaded(bool faded);
     bool isFaded() const { return m_faded; }

@@ -91,7 +91,7 @@ QuestionPanel::QuestionPanel(ExamSession& session, const ExamLayout& layout, QWi
     textBox->setFixedHeight(layout.px(layout.compact ? 86 : 96));
     column->addWidget(textBox);
 
-    const bool dragDrop = question.qtype == QStringLiteral("dragdrop");
+    const bool dragDrop = question.isDragDrop();
     column->addWidget(dragDrop ? buildDragDropBody(question) : buildChoiceBody(question), 1);
 
     m_answerBox = buildAnswerBox(question);

@@ -122,7 +122,6 @@ void AppShell::setPageIndex(int index)
         return;
     m_pageIndex = index;
     rebuildPage();
-    emit pageChanged(index);
 }
 
 void AppShell::redraw()

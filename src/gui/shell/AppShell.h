@@ -43,9 +43,6 @@ public:
 
     static constexpr const char* resultsKey = "results";
 
-signals:
-    void pageChanged(int index);
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
 

@@ -14,7 +14,6 @@ public:
 
     QString text() const { return m_text; }
     void setText(const QString& text);
-    bool isElided() const { return m_elided; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

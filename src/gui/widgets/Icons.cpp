@@ -45,11 +45,6 @@ void loadFonts()
     s_iconFontLoaded = id >= 0 || QFontDatabase::families().contains(iconFamilyName);
 }
 
-bool iconFontAvailable()
-{
-    return s_iconFontLoaded;
-}
-
 QString glyph(IconName name)
 {
     char16_t code = 0;

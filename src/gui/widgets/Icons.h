@@ -35,7 +35,6 @@ namespace icons {
 
 // Loads the text and icon fonts once; a missing font leaves the system font.
 void loadFonts();
-bool iconFontAvailable();
 
 QString glyph(IconName name);
 QFont font(int pixelSize);

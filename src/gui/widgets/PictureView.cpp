@@ -19,41 +19,16 @@ PictureView::PictureView(Mode mode, QWidget* parent)
     updateSize();
 }
 
-void PictureView::setPictureBytes(const QByteArray& bytes, QSize decodeBound)
-{
-    m_image = QImage();
-    m_cache = QPixmap();
-    m_declared = pictures::declaredSize(bytes);
-    if (!m_declared.isValid()) {
-        m_loading = false;
-        updateSize();
-        emit ready(false);
-        return;
-    }
-    m_loading = true;
-    updateSize();
-    pictures::decodeAsync(
-        bytes, this,
-        [this](const QImage& image) {
-            m_loading = false;
-            setImage(image);
-            emit ready(!image.isNull());
-        },
-        decodeBound);
-}
-
 void PictureView::setPictureSource(
     std::function<std::optional<QByteArray>()> source, QSize declared, QSize decodeBound)
 {
     m_image = QImage();
     m_cache = QPixmap();
     m_declared = declared;
-    m_loading = true;
     updateSize();
     pictures::decodeAsync(
         std::move(source), this,
         [this](const QImage& image) {
-            m_loading = false;
             setImage(image);
             emit ready(!image.isNull());
         },

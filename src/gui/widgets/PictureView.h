@@ -24,11 +24,10 @@ public:
 
     explicit PictureView(Mode mode = Mode::Sized, QWidget* parent = nullptr);
 
-    // decodeBound caps the size the picture is decoded to, in device pixels.
-    void setPictureBytes(const QByteArray& bytes, QSize decodeBound = QSize());
     // Bytes read or decoded on the worker thread; declared is the size the
     // picture's header gives, or invalid when unknown (the view then takes
-    // its size once the picture is there).
+    // its size once the picture is there). decodeBound caps the size the
+    // picture is decoded to, in device pixels.
     void setPictureSource(
         std::function<std::optional<QByteArray>()> source, QSize declared, QSize decodeBound);
     void setImage(const QImage& image);
@@ -40,7 +39,6 @@ public:
     void setCornerRadius(int radius) { m_radius = radius; }
     void setClickable(bool clickable);
 
-    bool isLoading() const { return m_loading; }
     bool hasPicture() const { return !m_image.isNull(); }
     QSize bounds() const { return m_bounds; }
 
@@ -64,7 +62,6 @@ private:
     qreal m_pictureScale = 1.0;
     QSize m_bounds;
     int m_radius = 0;
-    bool m_loading = false;
     bool m_clickable = false;
     bool m_pressed = false;
     QVariantAnimation* m_animation = nullptr;

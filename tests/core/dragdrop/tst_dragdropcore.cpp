@@ -158,10 +158,10 @@ private slots:
     {
         const QList<Box> targets { box(R"({"label": "t1", "n": 0})"), box(R"({"label": "T1", "n": 1})"),
             box(R"({"label": "T1", "n": 2})") };
-        const Box* found = targetByLabel(targets, QStringLiteral("T1"));
+        const Box* found = boxByLabel(targets, QStringLiteral("T1"));
         QVERIFY(found);
         QCOMPARE(found->at("n").get<int>(), 1);
-        QCOMPARE(targetByLabel(targets, QStringLiteral("T1 ")), nullptr);
+        QCOMPARE(boxByLabel(targets, QStringLiteral("T1 ")), nullptr);
 
         // A mapping may name a source that was deleted: it still gets a box.
         // JSON values convert to too many types for QCOMPARE; compare their text.
@@ -251,30 +251,26 @@ private slots:
             (BoxCoords { 20, 20, 120, 80 }));
     }
 
-    void decidesCompactAndSpace_data()
+    void decidesCompact_data()
     {
         QTest::addColumn<double>("width");
         QTest::addColumn<double>("height");
         QTest::addColumn<bool>("compact");
-        QTest::addColumn<QSizeF>("space");
 
         const double inf = std::numeric_limits<double>::infinity();
-        QTest::newRow("1049 wide") << 1049.0 << 380.0 << true << QSizeF(1049, 380);
-        QTest::newRow("379 high") << 1050.0 << 379.0 << true << QSizeF(1050, 379);
-        QTest::newRow("1050 x 380") << 1050.0 << 380.0 << false << QSizeF(1050, 380);
-        QTest::newRow("unbounded counts as large, window fills in")
-            << inf << inf << false << QSizeF(1600, 0.7 * 1000);
-        QTest::newRow("unbounded width, low height") << inf << 300.0 << true << QSizeF(1600, 300);
-        QTest::newRow("not a number") << std::nan("") << 500.0 << true << QSizeF(1600, 500);
+        QTest::newRow("1049 wide") << 1049.0 << 380.0 << true;
+        QTest::newRow("379 high") << 1050.0 << 379.0 << true;
+        QTest::newRow("1050 x 380") << 1050.0 << 380.0 << false;
+        QTest::newRow("unbounded counts as large") << inf << inf << false;
+        QTest::newRow("unbounded width, low height") << inf << 300.0 << true;
+        QTest::newRow("not a number") << std::nan("") << 500.0 << true;
     }
-    void decidesCompactAndSpace()
+    void decidesCompact()
     {
         QFETCH(double, width);
         QFETCH(double, height);
         QFETCH(bool, compact);
-        QFETCH(QSizeF, space);
         QCOMPARE(isCompact(width, height), compact);
-        QCOMPARE(layoutSpace(width, height, QSizeF(1600, 1000)), space);
     }
 
     void laysOutPictureCanvas_data()
@@ -412,6 +408,38 @@ private slots:
     void clampsCropToPicture()
     {
         QCOMPARE(cropRect(BoxCoords { -10, 20, 150, 90 }, QSizeF(100, 80)), QRectF(0, 20, 100, 60));
+    }
+
+    void stampsTheParentPicture_data()
+    {
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<QString>("expected"); // the boxes as JSON, in order
+
+        const QString untouched = QStringLiteral(
+            R"([{"label":"S1","coords":[1,2,3,4]},{"parent_image_data":"old","label":"S2"}])");
+        QTest::newRow("empty data stamps nothing") << QString() << untouched;
+        QTest::newRow("blank data stamps nothing") << QStringLiteral(" \n\t") << untouched;
+        QTest::newRow("data stamps every box, replacing in place")
+            << QStringLiteral("QQ==")
+            << QStringLiteral(R"([{"label":"S1","coords":[1,2,3,4],"parent_image_data":"QQ=="},)"
+                              R"({"parent_image_data":"QQ==","label":"S2"}])");
+        QTest::newRow("data is kept as given")
+            << QStringLiteral(" QQ== ")
+            << QStringLiteral(R"([{"label":"S1","coords":[1,2,3,4],)"
+                              R"("parent_image_data":" QQ== "},)"
+                              R"({"parent_image_data":" QQ== ","label":"S2"}])");
+    }
+    void stampsTheParentPicture()
+    {
+        QFETCH(QString, data);
+        QFETCH(QString, expected);
+        const QList<Box> boxes { box(R"({"label": "S1", "coords": [1, 2, 3, 4]})"),
+            box(R"({"parent_image_data": "old", "label": "S2"})") };
+        const QList<Box> stamped = withParentImage(boxes, data);
+        ordered_json list = ordered_json::array();
+        for (const Box& b : stamped)
+            list.push_back(b);
+        QCOMPARE(QString::fromStdString(list.dump()), expected);
     }
 
     void choosesWholePictureKey_data()
@@ -575,24 +603,6 @@ private slots:
         QCOMPARE(placement.targetOf(QStringLiteral("S5")), std::nullopt);
         QVERIFY(placement.remove(QStringLiteral("S1")));
         QVERIFY(!placement.remove(QStringLiteral("S1")));
-    }
-
-    void keepsWorkingMappingUntilResetFromOutside()
-    {
-        Placement placement(mappingFrom({ QStringLiteral("S1>T1") }));
-        placement.drop(QStringLiteral("S2"), QStringLiteral("T2"));
-        const BoxMapping report = placement.mapping();
-
-        // Rebuilt with the same given mapping: the working one stays.
-        QVERIFY(!placement.setGiven(mappingFrom({ QStringLiteral("S1>T1") })));
-        QCOMPARE(placement.mapping(), report);
-        // Rebuilt with our own report, as the exam stores it: nothing is lost.
-        QVERIFY(placement.setGiven(report));
-        QCOMPARE(placement.mapping(), report);
-        placement.drop(QStringLiteral("S1"), QStringLiteral("T2"));
-        // A reset from outside replaces it.
-        QVERIFY(placement.setGiven({}));
-        QCOMPARE(placement.mapping(), BoxMapping {});
     }
 };
 

@@ -1,4 +1,5 @@
 #include "core/model/Exam.h"
+#include "core/model/ExamFile.h"
 
 #include <QTest>
 
@@ -120,6 +121,45 @@ private slots:
         QCOMPARE(result.value_or(QString()), message);
         QCOMPARE(result.has_value(), !message.isEmpty());
         QVERIFY(question == before);
+    }
+
+    // The kind is the text as written: predicates compare it exactly, and a
+    // kind this program does not know is written back unchanged.
+    void kindsCompareExactlyAndSurviveTheFile_data()
+    {
+        QTest::addColumn<QString>("qtype");
+        QTest::addColumn<QString>("kinds"); // the predicates that hold: s, m, t, d, c(hoice)
+
+        QTest::newRow("single") << QStringLiteral("single") << QStringLiteral("sc");
+        QTest::newRow("multiple") << QStringLiteral("multiple") << QStringLiteral("mc");
+        QTest::newRow("truefalse") << QStringLiteral("truefalse") << QStringLiteral("t");
+        QTest::newRow("dragdrop") << QStringLiteral("dragdrop") << QStringLiteral("d");
+        QTest::newRow("capital Single") << QStringLiteral("Single") << QString();
+        QTest::newRow("padded dragdrop") << QStringLiteral(" dragdrop") << QString();
+        QTest::newRow("unknown") << QStringLiteral("essay") << QString();
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void kindsCompareExactlyAndSurviveTheFile()
+    {
+        QFETCH(QString, qtype);
+        QFETCH(QString, kinds);
+
+        Exam exam;
+        exam.questions << Question(qtype, QStringLiteral("Q"));
+        const Question& q = exam.questions.first();
+        QCOMPARE(q.isSingle(), kinds.contains(u's'));
+        QCOMPARE(q.isMultiple(), kinds.contains(u'm'));
+        QCOMPARE(q.isTrueFalse(), kinds.contains(u't'));
+        QCOMPARE(q.isDragDrop(), kinds.contains(u'd'));
+        QCOMPARE(q.isChoice(), kinds.contains(u'c'));
+
+        const QByteArray bytes = ExamFile::serialize(exam);
+        const QByteArray written = "\"qtype\": \"" + qtype.toUtf8() + '"';
+        QVERIFY(bytes.contains(written));
+        const std::optional<Exam> read = ExamFile::read(bytes);
+        QVERIFY(read.has_value());
+        QCOMPARE(read->questions.first().qtype, qtype);
+        QCOMPARE(ExamFile::serialize(*read), bytes);
     }
 };
 

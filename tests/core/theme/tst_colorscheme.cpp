@@ -6,7 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -121,8 +120,6 @@ private slots:
     void paletteTone();
     void schemeRole_data();
     void schemeRole();
-    void keyColor_data();
-    void keyColor();
 
 private:
     Json m_themes;
@@ -262,43 +259,6 @@ void tst_ColorScheme::schemeRole()
     const QRgb actual = ColorScheme::tonalSpotLight(seed).*member;
     QCOMPARE(qAlpha(actual), 0xFF);
     QCOMPARE(toHex(actual), expected);
-}
-
-void tst_ColorScheme::keyColor_data()
-{
-    QTest::addColumn<double>("hue");
-    QTest::addColumn<double>("chroma");
-
-    QTest::newRow("blue, reached at tone 50") << 272.2193 << 36.0;
-    QTest::newRow("yellow, reached only in light tones") << 110.0 << 60.0;
-    QTest::newRow("blue, beyond sRGB") << 272.2193 << 150.0;
-    QTest::newRow("grey") << 0.0 << 0.0;
-}
-
-// The key colour is the palette's chroma at the tone nearest 50 whose
-// reachable chroma meets it (within 0.01), or at the most chromatic tone
-// when no tone does. Checked against a scan of all 101 tones.
-void tst_ColorScheme::keyColor()
-{
-    QFETCH(double, hue);
-    QFETCH(double, chroma);
-
-    int best = -1;
-    int peak = 0;
-    double peakChroma = -1.0;
-    for (int tone = 0; tone <= 100; ++tone) {
-        const double reachable = Hct::from(hue, 200.0, tone).chroma();
-        if (reachable >= chroma - 0.01 && (best < 0 || std::abs(tone - 50) < std::abs(best - 50)))
-            best = tone;
-        if (reachable > peakChroma) {
-            peakChroma = reachable;
-            peak = tone;
-        }
-    }
-    const int expectedTone = best >= 0 ? best : peak;
-
-    const Hct key = TonalPalette::fromHueAndChroma(hue, chroma).keyColor();
-    QCOMPARE(toHex(key.toArgb()), toHex(Hct::from(hue, chroma, expectedTone).toArgb()));
 }
 
 QTEST_GUILESS_MAIN(tst_ColorScheme)
