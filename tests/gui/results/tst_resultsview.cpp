@@ -228,9 +228,9 @@ private slots:
         QCOMPARE(cardsOf(contentOf(0)).size(), cards);
     }
 
-    // Tab reaches the rows; Return, Enter and Space open and close the
-    // current row, and several rows stay open together. A click opens a
-    // row without taking the focus.
+    // Tab reaches the rows and moves between them; Return, Enter and Space
+    // open and close the current row, and several rows stay open together.
+    // A click opens a row without taking the focus.
     void keysOpenAndCloseRows()
     {
         const QString details = QStringLiteral("{\"status\":\"correct\"}");
@@ -262,6 +262,13 @@ private slots:
         QVERIFY(contentOf(1));
         verifyOpenRowFits(1);
         QCOMPARE(rowRect(1).top(), closedRowHeight);
+
+        // Tab past the last row leaves the list.
+        QTest::keyClick(list(), Qt::Key_Tab);
+        QTest::keyClick(list(), Qt::Key_Tab);
+        QCOMPARE(list()->currentIndex().row(), 2);
+        QTest::keyClick(list(), Qt::Key_Tab);
+        QVERIFY(!list()->hasFocus());
     }
 
     // Cards wrap to a narrower page and their row grows to hold them.
