@@ -170,7 +170,7 @@ void benchResultsPage(int runs)
     (void)view->grab();
     auto* list = view->findChild<QListView*>(QStringLiteral("resultsList"));
     QScrollBar* bar = list->verticalScrollBar();
-    // Frames at places spread over the whole list, each painted in full.
+    // Frames at places spread over the whole list, each drawn in full.
     const int frames = 300;
     double slowest = 0;
     QElapsedTimer all;
@@ -179,7 +179,7 @@ void benchResultsPage(int runs)
         QElapsedTimer frame;
         frame.start();
         bar->setValue(int(qint64(bar->maximum()) * i / frames));
-        list->viewport()->repaint();
+        (void)list->viewport()->grab();
         slowest = std::max(slowest, frame.nsecsElapsed() / 1e6);
     }
     std::printf("results page with 50,000 results, best of %d:\n"

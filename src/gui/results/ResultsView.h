@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -44,7 +45,7 @@ private:
     QListView* m_list = nullptr;
     ResultListModel* m_model = nullptr;
     ResultRowDelegate* m_delegate = nullptr;
-    QHash<int, QWidget*> m_openRows; // the cards of each open row, the row's index widget
+    QHash<int, QPointer<QWidget>> m_openRows; // the cards of each open row, the row's index widget
     std::optional<int> m_pressedRow;
 };
 
