@@ -4,9 +4,9 @@
 //    UI-thread time from the key press to the painted view (the picture is
 //    decoded on a worker thread and not counted), and the UI-thread time of
 //    showing the picture once it has arrived;
-//  - opening the results page with 5,000 stored results of 40 questions
-//    each, from construction to the first painted frame, and how long the
-//    rows past the first screenful take to arrive in the background.
+//  - opening the results page with 50,000 stored results of 40 questions
+//    each, from construction to the first painted frame, and the frames of
+//    scrolling through the list.
 //
 //   bench_examview [runs]      (default 15; the best run is reported)
 
@@ -28,8 +28,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLinearGradient>
+#include <QListView>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include <cstdio>
 #include <memory>
@@ -139,10 +141,17 @@ void benchResultsPage(int runs)
     SessionAnswers answers;
     for (qsizetype i = 0; i < 40; i += 2)
         answers.toggleChoice(i, exam.questions.at(i), QStringLiteral("B"));
-    QList<ResultRecord> records;
     const QDateTime at(QDate(2026, 1, 1), QTime(9, 0));
-    for (int i = 0; i < 5000; ++i)
-        records << buildResult(exam, order, answers, QStringLiteral("bench"), at.addSecs(i * 60));
+    const ResultRecord first = buildResult(exam, order, answers, QStringLiteral("bench"), at);
+    // The records share one details text: 50,000 copies would take gigabytes
+    // and the page reads the details of an opened row only.
+    QList<ResultRecord> records;
+    records.reserve(50000);
+    for (int i = 0; i < 50000; ++i) {
+        ResultRecord record = first;
+        record.timestamp = at.addSecs(i * 60).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        records << record;
+    }
 
     std::unique_ptr<ResultsView> view;
     const double best = bench::bestSeconds(
@@ -154,13 +163,29 @@ void benchResultsPage(int runs)
             (void)view->grab();
         },
         [&] { view.reset(); });
-    QElapsedTimer filled;
-    filled.start();
-    waitFor([&] { return view->allRowsBuilt(); });
-    std::printf("results page with 5,000 results, best of %d:\n"
+
+    view = std::make_unique<ResultsView>(records, [] {});
+    view->resize(1600, 900);
+    view->show();
+    (void)view->grab();
+    auto* list = view->findChild<QListView*>(QStringLiteral("resultsList"));
+    QScrollBar* bar = list->verticalScrollBar();
+    // Frames at places spread over the whole list, each drawn in full.
+    const int frames = 300;
+    double slowest = 0;
+    QElapsedTimer all;
+    all.start();
+    for (int i = 1; i <= frames; ++i) {
+        QElapsedTimer frame;
+        frame.start();
+        bar->setValue(int(qint64(bar->maximum()) * i / frames));
+        (void)list->viewport()->grab();
+        slowest = std::max(slowest, frame.nsecsElapsed() / 1e6);
+    }
+    std::printf("results page with 50,000 results, best of %d:\n"
                 "  construction to the first painted frame: %.2f ms\n"
-                "  the remaining rows, added in the background: %.0f ms\n",
-        runs, best * 1e3, filled.nsecsElapsed() / 1e6);
+                "  one scrolled and painted frame of the list: %.2f ms on average, %.2f ms at most\n",
+        runs, best * 1e3, all.nsecsElapsed() / 1e6 / frames, slowest);
 }
 
 } // namespace

@@ -10,8 +10,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const quizmoor::ResultDetail detail = quizmoor::parseResultDetail(QString::fromUtf8(bytes));
     // Every card has one of the three forms the page knows how to draw.
-    if (detail.form != QStringLiteral("choice") && detail.form != QStringLiteral("mapping")
-        && detail.form != QStringLiteral("plain"))
-        std::abort();
-    return 0;
+    switch (detail.form) {
+    case quizmoor::ResultDetail::Form::Choice:
+    case quizmoor::ResultDetail::Form::Mapping:
+    case quizmoor::ResultDetail::Form::Plain:
+        return 0;
+    }
+    std::abort();
 }

@@ -45,15 +45,15 @@ QString mappingText(const ordered_json& object, const char* key)
 ResultDetail plainDetail(const QString& line)
 {
     ResultDetail detail;
-    detail.form = QStringLiteral("plain");
+    detail.form = ResultDetail::Form::Plain;
     detail.status = line;
     const QString lower = line.toLower();
     if (lower.contains(QStringLiteral("correct")))
-        detail.icon = QStringLiteral("correct");
+        detail.icon = ResultDetail::Icon::Correct;
     else if (lower.contains(QStringLiteral("wrong")))
-        detail.icon = QStringLiteral("wrong");
+        detail.icon = ResultDetail::Icon::Wrong;
     else
-        detail.icon = QStringLiteral("info");
+        detail.icon = ResultDetail::Icon::Info;
     return detail;
 }
 
@@ -66,15 +66,15 @@ void readChoices(const ordered_json& entry, ResultDetail& detail)
         for (const ordered_json& choice : *choices) {
             const QString label = choice.is_object() ? textOf(choice, "label") : QString();
             const QString text = choice.is_object() ? textOf(choice, "text") : QString();
-            ResultDetail::ChoiceLine line { label + QStringLiteral(". ") + text, QStringLiteral("plain"),
-                QStringLiteral("normal") };
+            ResultDetail::ChoiceLine line;
+            line.text = label + QStringLiteral(". ") + text;
             const QString key = label.toUpper();
             if (correctOrder.contains(key)) {
-                line.tone = QStringLiteral("correct");
-                line.weight = QStringLiteral("bold");
+                line.tone = ResultDetail::Tone::Correct;
+                line.bold = true;
             } else if (selected.contains(key)) {
-                line.tone = QStringLiteral("wrong");
-                line.weight = QStringLiteral("bold");
+                line.tone = ResultDetail::Tone::Wrong;
+                line.bold = true;
             }
             detail.choices << line;
         }
@@ -100,10 +100,10 @@ ResultDetail parseResultDetail(const QString& line)
 
     ResultDetail detail;
     detail.correct = textOf(entry, "status").toLower() == QStringLiteral("correct");
-    detail.icon = detail.correct ? QStringLiteral("correct") : QStringLiteral("wrong");
-    detail.tone = detail.icon;
+    detail.icon = detail.correct ? ResultDetail::Icon::Correct : ResultDetail::Icon::Wrong;
+    detail.tone = detail.correct ? ResultDetail::Tone::Correct : ResultDetail::Tone::Wrong;
     const bool dragDrop = textOf(entry, "type") == QStringLiteral("dragdrop");
-    detail.form = dragDrop ? QStringLiteral("mapping") : QStringLiteral("choice");
+    detail.form = dragDrop ? ResultDetail::Form::Mapping : ResultDetail::Form::Choice;
     detail.status = QStringLiteral("Question %1 - %2")
                         .arg(textOf(entry, "number"),
                             detail.correct ? QStringLiteral("Correct") : QStringLiteral("Wrong"));

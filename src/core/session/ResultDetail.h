@@ -9,17 +9,26 @@ namespace quizmoor {
 // result's details. Kept apart from the widgets so the reading can be
 // checked, and fed hostile stored results, without a window.
 struct ResultDetail {
+    enum class Form {
+        Choice,
+        Mapping, // a drag-and-drop question
+        Plain, // a line that is no JSON object
+    };
+    // How a text is coloured: as the right answer, as a wrong pick, or not at all.
+    enum class Tone { Plain, Correct, Wrong };
+    enum class Icon { Info, Correct, Wrong };
+
     // One choice of a multiple-choice question with how it is drawn.
     struct ChoiceLine {
         QString text; // "A. text"
-        QString tone; // "correct", "wrong" or "plain"
-        QString weight; // "bold" or "normal"
+        Tone tone = Tone::Plain;
+        bool bold = false;
     };
 
-    QString form; // "choice", "mapping", or "plain" for a line that is no JSON object
+    Form form = Form::Plain;
     bool correct = false; // always false for a plain line, which has no verdict
-    QString icon; // "correct", "wrong" or "info"; a plain line's icon follows its words
-    QString tone; // "correct" or "wrong": the status line and the learner's mapping; empty when plain
+    Icon icon = Icon::Info; // a plain line's icon follows its words
+    Tone tone = Tone::Plain; // the status line and the learner's mapping; Plain for a plain line
     QString status; // "Question 3 - Correct"; for a plain line, the line itself
     QString question;
     QList<ChoiceLine> choices;

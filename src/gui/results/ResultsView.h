@@ -2,43 +2,51 @@
 
 #include "core/model/ResultRecord.h"
 
+#include <QHash>
 #include <QList>
-#include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
+
+class QListView;
 
 namespace quizmoor {
 
-class ScrollPage;
+class ResultListModel;
+class ResultRowDelegate;
 
-// The results page: every stored attempt, newest first, each expandable into
-// one card per question. Cards are built on first expand, and rows past the
-// first screenful are added a batch per event-loop turn, so that a long
-// history opens at once and the window stays responsive while it fills.
+// The results page: every stored attempt, newest first, each opening into
+// one card per question. It reads the shell's list without copying it; the
+// shell builds a new page whenever the list changes. Rows are painted by a
+// delegate, and a row's cards are built only while it is open, so a long
+// history opens at once.
 class ResultsView : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int firstRows = 40;
-    static constexpr int rowsPerBatch = 200;
-
     ResultsView(const QList<ResultRecord>& results, std::function<void()> onClear, QWidget* parent = nullptr);
 
-    qsizetype builtRows() const { return m_builtRows; }
-    bool allRowsBuilt() const { return m_builtRows == m_results.size(); }
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* buildHeader();
-    QWidget* buildList();
-    void addRows(qsizetype count);
+    QListView* buildList(const QList<ResultRecord>& results, QWidget* parent);
+
+    void toggleRow(int row);
+    int openHeight(int row) const;
+    // The row whose header is under pos, in viewport coordinates.
+    std::optional<int> headerRowAt(const QPoint& pos) const;
+    bool handleViewportEvent(QEvent* event);
 
     std::function<void()> m_onClear;
-    QList<ResultRecord> m_results;
-    qsizetype m_builtRows = 0;
-    ScrollPage* m_list = nullptr;
-    QPixmap m_passIcon;
-    QPixmap m_failIcon;
+    QListView* m_list = nullptr;
+    ResultListModel* m_model = nullptr;
+    ResultRowDelegate* m_delegate = nullptr;
+    QHash<int, QPointer<QWidget>> m_openRows; // the cards of each open row, the row's index widget
+    std::optional<int> m_pressedRow;
 };
 
 } // namespace quizmoor

@@ -5,6 +5,7 @@
 #include "gui/builder/QuestionRowDelegate.h"
 #include "support/FakeServices.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QLineEdit>
 #include <QListView>
@@ -40,6 +41,7 @@ private:
     int m_saves = 0;
     FakeImagePicker m_picker;
     std::unique_ptr<BuilderView> m_view;
+    std::unique_ptr<QAbstractItemModelTester> m_tester;
 
     void build()
     {
@@ -48,6 +50,9 @@ private:
         m_view->resize(1000, 700);
         m_view->show();
         QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+        // Every insert, removal and edit below is checked against the rules of item models.
+        m_tester = std::make_unique<QAbstractItemModelTester>(
+            list()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     }
     QListView* list() const { return m_view->findChild<QListView*>(QStringLiteral("questionList")); }
     QStringList column(int role) const
@@ -105,7 +110,11 @@ private slots:
         m_changes = 0;
         m_saves = 0;
     }
-    void cleanup() { m_view.reset(); }
+    void cleanup()
+    {
+        m_tester.reset();
+        m_view.reset();
+    }
 
     void rowsShowNumberAndSummary()
     {

@@ -1,7 +1,14 @@
+#include "gui/results/ResultListModel.h"
+#include "gui/results/ResultRowDelegate.h"
 #include "gui/results/ResultsView.h"
+#include "gui/shell/ThemeController.h"
 
+#include <QAbstractItemModelTester>
 #include <QLabel>
+#include <QListView>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <memory>
@@ -24,10 +31,12 @@ ResultRecord record(const QString& details, bool passed = true)
     return r;
 }
 
-QList<QFrame*> cardsOf(QWidget* row)
+QList<QFrame*> cardsOf(QWidget* content)
 {
-    return row->findChildren<QFrame*>(QStringLiteral("resultQuestionCard"));
+    return content ? content->findChildren<QFrame*>(QStringLiteral("resultQuestionCard")) : QList<QFrame*>();
 }
+
+constexpr int closedRowHeight = ResultRowDelegate::headerHeight + ResultRowDelegate::separatorHeight;
 
 } // namespace
 
@@ -38,6 +47,7 @@ private:
     QList<ResultRecord> m_results;
     int m_clears = 0;
     std::unique_ptr<ResultsView> m_view;
+    std::unique_ptr<QAbstractItemModelTester> m_tester;
 
     void build()
     {
@@ -45,20 +55,33 @@ private:
         m_view->resize(900, 700);
         m_view->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        QVERIFY(list());
+        m_tester = std::make_unique<QAbstractItemModelTester>(
+            list()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     }
     template <typename T> T* find(const QString& name, QWidget* in = nullptr) const
     {
         return (in ? in : m_view.get())->findChild<T*>(name);
     }
-    // Shows one result with the given details, expands it by mouse and
+    QListView* list() const { return find<QListView>(QStringLiteral("resultsList")); }
+    QModelIndex index(int row) const { return list()->model()->index(row, 0); }
+    QRect rowRect(int row) const { return list()->visualRect(index(row)); }
+    // The row's cards, while it is open.
+    QWidget* contentOf(int row) const { return list()->indexWidget(index(row)); }
+    void clickRow(int row) const
+    {
+        list()->scrollTo(index(row));
+        QTest::mouseClick(
+            list()->viewport(), Qt::LeftButton, {}, ResultRowDelegate::headerRect(rowRect(row)).center());
+    }
+    // Shows one result with the given details, opens it by mouse and
     // returns its only card.
     QFrame* singleCard(const QString& line)
     {
         m_results = { record(line) };
         build();
-        auto* row = find<QWidget>(QStringLiteral("resultRow0"));
-        QTest::mouseClick(find<QWidget>(QStringLiteral("resultRowHeader0")), Qt::LeftButton);
-        const QList<QFrame*> cards = cardsOf(row);
+        clickRow(0);
+        const QList<QFrame*> cards = cardsOf(contentOf(0));
         return cards.size() == 1 ? cards.first() : nullptr;
     }
     static QStringList tonesOf(QWidget* card, const QString& name)
@@ -68,6 +91,19 @@ private:
             tones << label->property("tone").toString();
         return tones;
     }
+    // The opened row holds its header, all of its cards and its separator,
+    // and the cards sit right below the header.
+    void verifyOpenRowFits(int row) const
+    {
+        QWidget* content = contentOf(row);
+        QVERIFY(content);
+        const QRect rect = rowRect(row);
+        const int width = list()->viewport()->width();
+        QCOMPARE(content->height(),
+            content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height());
+        QCOMPARE(content->geometry(), ResultRowDelegate::contentRect(rect));
+        QCOMPARE(rect.height(), closedRowHeight + content->height());
+    }
 
 private slots:
     void init()
@@ -75,7 +111,11 @@ private slots:
         m_results.clear();
         m_clears = 0;
     }
-    void cleanup() { m_view.reset(); }
+    void cleanup()
+    {
+        m_tester.reset();
+        m_view.reset();
+    }
 
     void emptyListShowsHeaderAndClear()
     {
@@ -84,7 +124,7 @@ private slots:
         auto* clear = find<QPushButton>(QStringLiteral("clearResultsButton"));
         QVERIFY(clear && clear->isVisible());
         QCOMPARE(clear->text(), QStringLiteral("Clear"));
-        QVERIFY(!find<QWidget>(QStringLiteral("resultRow0")));
+        QCOMPARE(list()->model()->rowCount(), 0);
 
         QTest::mouseClick(clear, Qt::LeftButton);
         QCOMPARE(m_clears, 1); // at once, no confirmation
@@ -93,28 +133,56 @@ private slots:
     void rowShowsVerdictAndTitle_data()
     {
         QTest::addColumn<bool>("passed");
+        QTest::addColumn<QString>("examTitle");
         QTest::addColumn<QString>("verdict");
         QTest::addColumn<QString>("title");
-        QTest::newRow("passed") << true << QStringLiteral("PASS") << QStringLiteral("Net • 7/10 (70%)");
-        QTest::newRow("failed") << false << QStringLiteral("FAIL") << QStringLiteral("Net • 3/10 (30%)");
+        QTest::newRow("passed") << true << QStringLiteral("Net") << QStringLiteral("PASS")
+                                << QStringLiteral("Net • 7/10 (70%)");
+        QTest::newRow("failed") << false << QStringLiteral("Net") << QStringLiteral("FAIL")
+                                << QStringLiteral("Net • 3/10 (30%)");
+        QTest::newRow("title with markers") << true << QStringLiteral("50%2 off %1") << QStringLiteral("PASS")
+                                            << QStringLiteral("50%2 off %1 • 7/10 (70%)");
     }
     void rowShowsVerdictAndTitle()
     {
+        QFETCH(bool, passed);
+        QFETCH(QString, examTitle);
         QFETCH(QString, verdict);
         QFETCH(QString, title);
-        QFETCH(bool, passed);
         m_results = { record(QString(), !passed), record(QString(), passed) };
+        m_results[1].examTitle = examTitle;
         build();
-        auto* header = find<QWidget>(QStringLiteral("resultRowHeader1"));
-        QVERIFY(header);
-        QCOMPARE(header->property("verdict").toString(), verdict);
-        QCOMPARE(header->property("title").toString(), title);
-        QCOMPARE(header->accessibleName(), title);
-        QCOMPARE(header->property("subtitle").toString(), QStringLiteral("ann • 2024-03-05 14:07:09"));
-        QCOMPARE(header->property("passed").toBool(), passed);
+        const QModelIndex row = index(1);
+        QCOMPARE(row.data(ResultListModel::VerdictRole).toString(), verdict);
+        QCOMPARE(row.data(Qt::DisplayRole).toString(), title);
+        QCOMPARE(row.data(Qt::AccessibleTextRole).toString(), title);
+        QCOMPARE(
+            row.data(ResultListModel::SubtitleRole).toString(), QStringLiteral("ann • 2024-03-05 14:07:09"));
+        QCOMPARE(row.data(ResultListModel::PassedRole).toBool(), passed);
     }
 
-    void expandingBuildsOneCardPerLine_data()
+    // The badge is green or red by verdict; a line parts each row from the
+    // next, and none follows the last.
+    void rowsArePaintedApart()
+    {
+        m_results = { record(QString(), true), record(QString(), false) };
+        build();
+        const QImage shot = list()->viewport()->grab().toImage();
+        const auto pixel = [&](int x, int y) { return shot.pixelColor(x, y).rgb() | 0xFF000000; };
+        const QRgb line = ThemeController::instance().scheme().outlineVariant | 0xFF000000;
+        for (int row = 0; row < 2; ++row) {
+            const QRect rect = rowRect(row);
+            QCOMPARE(rect.height(), closedRowHeight);
+            QCOMPARE(rect.width(), list()->viewport()->width());
+            // The left rim of the badge, clear of its icon.
+            QCOMPARE(pixel(8 + 4, rect.top() + ResultRowDelegate::headerHeight / 2),
+                row == 0 ? QRgb(0xFFE8F5E9) : QRgb(0xFFFFEBEE));
+        }
+        QCOMPARE(pixel(300, rowRect(0).bottom()), line);
+        QVERIFY(pixel(300, rowRect(1).bottom()) != line);
+    }
+
+    void openingBuildsOneCardPerLine_data()
     {
         QTest::addColumn<QString>("details");
         QTest::addColumn<int>("cards");
@@ -123,32 +191,100 @@ private slots:
         QTest::newRow("entries and blanks")
             << QStringLiteral("{\"status\":\"correct\"}\n \nplain text\n{\"status\":\"wrong\"}\n") << 3;
     }
-    void expandingBuildsOneCardPerLine()
+    void openingBuildsOneCardPerLine()
     {
         QFETCH(QString, details);
         QFETCH(int, cards);
         m_results = { record(details), record(QStringLiteral("{\"status\":\"correct\"}")) };
         build();
-        auto* row = find<QWidget>(QStringLiteral("resultRow0"));
-        auto* header = find<QWidget>(QStringLiteral("resultRowHeader0"));
-        QVERIFY(!find<QWidget>(QStringLiteral("resultRowContent"))); // nothing built before expanding
+        QVERIFY(!find<QWidget>(QStringLiteral("resultRowContent"))); // nothing built before opening
 
-        QTest::mouseClick(header, Qt::LeftButton);
-        auto* content = find<QWidget>(QStringLiteral("resultRowContent"), row);
-        QTRY_VERIFY(content && content->isVisible());
-        QCOMPARE(cardsOf(row).size(), cards);
-        auto* none = find<QLabel>(QStringLiteral("noResultDetail"), row);
+        clickRow(0);
+        const QPointer<QWidget> content = contentOf(0);
+        QVERIFY(content);
+        QCOMPARE(content->objectName(), QStringLiteral("resultRowContent"));
+        QTRY_VERIFY(content->isVisible());
+        QCOMPARE(cardsOf(content).size(), cards);
+        auto* none = find<QLabel>(QStringLiteral("noResultDetail"), content);
         QCOMPARE(bool(none), cards == 0);
         if (none)
             QCOMPARE(none->text(), QStringLiteral("No question detail saved for this result."));
-        QVERIFY(
-            !find<QWidget>(QStringLiteral("resultRowContent"), find<QWidget>(QStringLiteral("resultRow1"))));
+        QVERIFY(!contentOf(1));
+        verifyOpenRowFits(0);
+        QCOMPARE(rowRect(1).top(), rowRect(0).bottom() + 1);
+        QCOMPARE(rowRect(1).height(), closedRowHeight);
 
-        QTest::mouseClick(header, Qt::LeftButton);
-        QTRY_VERIFY(!content->isVisible());
-        QTest::mouseClick(header, Qt::LeftButton);
-        QTRY_VERIFY(content->isVisible());
-        QCOMPARE(cardsOf(row).size(), cards); // built once, not again
+        // A click on the cards leaves the row open; one on its header closes it.
+        QTest::mouseClick(
+            list()->viewport(), Qt::LeftButton, {}, ResultRowDelegate::contentRect(rowRect(0)).center());
+        QVERIFY(contentOf(0));
+        clickRow(0);
+        QVERIFY(!contentOf(0));
+        QTRY_VERIFY(!content); // the cards go with the closing
+        QCOMPARE(rowRect(0).height(), closedRowHeight);
+        QCOMPARE(rowRect(1).top(), closedRowHeight);
+        clickRow(0);
+        QTRY_VERIFY(contentOf(0) && contentOf(0)->isVisible());
+        QCOMPARE(cardsOf(contentOf(0)).size(), cards);
+    }
+
+    // Tab reaches the rows and moves between them; Return, Enter and Space
+    // open and close the current row, and several rows stay open together.
+    // A click opens a row without taking the focus.
+    void keysOpenAndCloseRows()
+    {
+        const QString details = QStringLiteral("{\"status\":\"correct\"}");
+        m_results = { record(details), record(details), record(details) };
+        build();
+        clickRow(2);
+        QVERIFY(contentOf(2));
+        QVERIFY(!list()->hasFocus());
+        clickRow(2);
+        QVERIFY(!contentOf(2));
+
+        list()->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(list()->hasFocus());
+        QTest::keyClick(list(), Qt::Key_Up);
+        QTest::keyClick(list(), Qt::Key_Up);
+        QCOMPARE(list()->currentIndex().row(), 0);
+        QTest::keyClick(list(), Qt::Key_Return);
+        QVERIFY(contentOf(0));
+        QTest::keyClick(list(), Qt::Key_Tab);
+        QCOMPARE(list()->currentIndex().row(), 1);
+        QTest::keyClick(list(), Qt::Key_Enter);
+        QVERIFY(contentOf(1));
+        QVERIFY(contentOf(0));
+        verifyOpenRowFits(0);
+        verifyOpenRowFits(1);
+        QTest::keyClick(list(), Qt::Key_Up);
+        QTest::keyClick(list(), Qt::Key_Space);
+        QVERIFY(!contentOf(0));
+        QVERIFY(contentOf(1));
+        verifyOpenRowFits(1);
+        QCOMPARE(rowRect(1).top(), closedRowHeight);
+
+        // Tab past the last row leaves the list.
+        QTest::keyClick(list(), Qt::Key_Tab);
+        QTest::keyClick(list(), Qt::Key_Tab);
+        QCOMPARE(list()->currentIndex().row(), 2);
+        QTest::keyClick(list(), Qt::Key_Tab);
+        QVERIFY(!list()->hasFocus());
+    }
+
+    // Cards wrap to a narrower page and their row grows to hold them.
+    void openRowFollowsTheWidth()
+    {
+        const QString words = QStringLiteral("word ").repeated(80).trimmed();
+        m_results = { record(QStringLiteral("{\"status\":\"wrong\",\"question\":\"%1\"}").arg(words)),
+            record(QString()) };
+        build();
+        clickRow(0);
+        verifyOpenRowFits(0);
+        const int wide = rowRect(0).height();
+        m_view->resize(500, 700);
+        QTRY_VERIFY(rowRect(0).height() > wide);
+        verifyOpenRowFits(0);
+        QCOMPARE(rowRect(1).top(), rowRect(0).bottom() + 1);
     }
 
     void cardStatusAndHeader_data()
@@ -294,20 +430,24 @@ private slots:
         QVERIFY(text->textInteractionFlags() & Qt::TextSelectableByMouse);
     }
 
-    void manyResultsBuildNoCardsUpFront()
+    // A long history is listed whole at once, rows of one height, with no
+    // cards built; the last row opens and scrolls fully into view.
+    void manyResultsAreListedAtOnce()
     {
         const QString details = QStringLiteral("{\"status\":\"correct\"}\n{\"status\":\"wrong\"}");
-        for (int i = 0; i < 5000; ++i)
+        for (int i = 0; i < 50000; ++i)
             m_results << record(details, i % 2 == 0);
         build();
-        // The first screenful is there at once, the rest follows in order.
-        QVERIFY(find<QWidget>(QStringLiteral("resultRow0")));
-        QVERIFY(!find<QWidget>(QStringLiteral("resultRow4999")));
-        QTRY_VERIFY(m_view->allRowsBuilt());
-        QVERIFY(find<QWidget>(QStringLiteral("resultRow4999")));
+        QCOMPARE(list()->model()->rowCount(), 50000);
         QVERIFY(m_view->findChildren<QFrame*>(QStringLiteral("resultQuestionCard")).isEmpty());
-        QTest::mouseClick(find<QWidget>(QStringLiteral("resultRowHeader0")), Qt::LeftButton);
+        QCOMPARE(rowRect(49999).height(), closedRowHeight);
+        QCOMPARE(rowRect(49999).top() - rowRect(0).top(), 49999 * closedRowHeight);
+
+        clickRow(49999);
         QCOMPARE(m_view->findChildren<QFrame*>(QStringLiteral("resultQuestionCard")).size(), 2);
+        verifyOpenRowFits(49999);
+        list()->verticalScrollBar()->setValue(list()->verticalScrollBar()->maximum());
+        QCOMPARE(rowRect(49999).bottom(), list()->viewport()->height() - 1);
     }
 };
 

@@ -19,6 +19,7 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -232,7 +233,9 @@ private slots:
         QCOMPARE(stored->size(), 2);
         QCOMPARE(stored->first().timestamp, first.timestamp);
         QCOMPARE(stored->at(1).username, QStringLiteral("earlier"));
-        QVERIFY(m_shell->findChild<QWidget*>(QStringLiteral("resultRow0")));
+        auto* list = m_shell->findChild<QListView*>(QStringLiteral("resultsList"));
+        QVERIFY(list);
+        QCOMPARE(list->model()->rowCount(), 2);
     }
 
     // An author builds a drag-and-drop question on a drawn picture, saves the

@@ -1,0 +1,50 @@
+#include "gui/results/ResultListModel.h"
+
+namespace quizmoor {
+
+ResultListModel::ResultListModel(const QList<ResultRecord>& results, QObject* parent)
+    : QAbstractListModel(parent)
+    , m_results(results)
+{ }
+
+int ResultListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_results.size());
+}
+
+QVariant ResultListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_results.size())
+        return {};
+    const ResultRecord& record = m_results.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        return title(record);
+    case SubtitleRole:
+        return subtitle(record);
+    case VerdictRole:
+        return record.passed ? QStringLiteral("PASS") : QStringLiteral("FAIL");
+    case PassedRole:
+        return record.passed;
+    case DetailsRole:
+        return record.details;
+    default:
+        return {};
+    }
+}
+
+QString ResultListModel::title(const ResultRecord& record)
+{
+    // Joined, not formatted: a title holding "%2" stays as it is.
+    return record.examTitle + QStringLiteral(" • ") + QString::number(record.score) + QLatin1Char('/')
+        + QString::number(record.total) + QStringLiteral(" (") + QString::number(record.percent)
+        + QStringLiteral("%)");
+}
+
+QString ResultListModel::subtitle(const ResultRecord& record)
+{
+    return record.username + QStringLiteral(" • ") + record.timestamp;
+}
+
+} // namespace quizmoor

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/model/ResultRecord.h"
+
+#include <QAbstractListModel>
+#include <QList>
+
+namespace quizmoor {
+
+// The stored results as list rows, newest first. It reads the shell's list
+// live and holds no copy; the shell builds a new page when the list changes.
+class ResultListModel : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    enum Role {
+        SubtitleRole = Qt::UserRole + 1, // "ann • 2024-03-05 14:07:09"
+        VerdictRole, // "PASS" or "FAIL"
+        PassedRole,
+        DetailsRole, // one JSON object per question, one per line
+    };
+
+    explicit ResultListModel(const QList<ResultRecord>& results, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+    // "Net • 7/10 (70%)"
+    static QString title(const ResultRecord& record);
+    static QString subtitle(const ResultRecord& record);
+
+private:
+    const QList<ResultRecord>& m_results;
+};
+
+} // namespace quizmoor
