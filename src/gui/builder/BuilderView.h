@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/AppExport.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -20,7 +22,7 @@ class TextField;
 // The builder page: the exam's title and its question list. It edits the
 // shell's exam in place and reports each change; its own actions (add,
 // edit, delete, retitle) can be undone while the page is shown.
-class BuilderView : public QWidget {
+class QUIZMOOR_APP_EXPORT BuilderView : public QWidget {
     Q_OBJECT
 
 public:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/Question.h"
+#include "gui/AppExport.h"
 
 #include <QDialog>
 
@@ -27,7 +28,7 @@ class TextField;
 // Creates or changes one question. The dialog edits its own copies and
 // hands back a fresh question only when "Save Question" passes validation;
 // the question it was given is never touched.
-class QuestionEditorDialog : public QDialog {
+class QUIZMOOR_APP_EXPORT QuestionEditorDialog : public QDialog {
     Q_OBJECT
 
 public:

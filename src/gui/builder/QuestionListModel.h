@@ -2,6 +2,8 @@
 
 #include <QAbstractListModel>
 
+#include "gui/AppExport.h"
+
 namespace quizmoor {
 
 struct Exam;
@@ -9,7 +11,7 @@ struct Question;
 
 // The exam's questions as list rows. It reads the exam live, so it holds
 // no copy; every change to the list goes through it, so views stay in step.
-class QuestionListModel : public QAbstractListModel {
+class QUIZMOOR_APP_EXPORT QuestionListModel : public QAbstractListModel {
     Q_OBJECT
 
 public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/AppExport.h"
+
 #include <QStyledItemDelegate>
 
 namespace quizmoor {
@@ -7,7 +9,7 @@ namespace quizmoor {
 // Paints one question row (badge, two lines of text, summary line, edit and
 // delete icons) and turns clicks on the icons into requests. Rows are
 // painted, not built from widgets, so long exams scroll smoothly.
-class QuestionRowDelegate : public QStyledItemDelegate {
+class QUIZMOOR_APP_EXPORT QuestionRowDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
 public:

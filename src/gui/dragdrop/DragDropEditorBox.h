@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/Question.h"
+#include "gui/AppExport.h"
 
 #include <QImage>
 #include <QWidget>
@@ -20,7 +21,7 @@ class ImagePicker;
 // source and target rectangles on it by dragging. Its own state is the truth
 // while it exists; every change is reported with the picture path and data
 // and both box lists, each box carrying the picture data.
-class DragDropEditorBox : public QWidget {
+class QUIZMOOR_APP_EXPORT DragDropEditorBox : public QWidget {
     Q_OBJECT
 
 public:

@@ -2,6 +2,7 @@
 
 #include "core/dragdrop/DragDropPlacement.h"
 #include "core/model/Question.h"
+#include "gui/AppExport.h"
 #include "gui/dragdrop/DragTracker.h"
 
 #include <QHash>
@@ -26,7 +27,7 @@ class TargetTile;
 // here with the mouse (a copy follows the pointer) or with the keyboard
 // (Enter or Space picks a source up and drops it on a target, Escape puts it
 // back). Every change is reported as a fresh copy of the whole mapping.
-class DragDropExamQuestion : public QWidget {
+class QUIZMOOR_APP_EXPORT DragDropExamQuestion : public QWidget {
     Q_OBJECT
 
 public:

@@ -2,6 +2,7 @@
 
 #include "core/dragdrop/DragDropPlacement.h"
 #include "core/model/Question.h"
+#include "gui/AppExport.h"
 #include "gui/dragdrop/DragTracker.h"
 
 #include <QWidget>
@@ -22,7 +23,7 @@ class MappingTargetEntry;
 // Space picks a source up and drops it on a target). The box lists follow
 // the dialog; the mapping is its own from creation on, and every change is
 // reported as a fresh copy.
-class DragDropMappingEditor : public QWidget {
+class QUIZMOOR_APP_EXPORT DragDropMappingEditor : public QWidget {
     Q_OBJECT
 
 public:

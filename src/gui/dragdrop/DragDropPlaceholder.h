@@ -1,12 +1,14 @@
 #pragma once
 
+#include "gui/AppExport.h"
+
 #include <QLabel>
 
 namespace quizmoor {
 
 // Shown instead of the drag-and-drop canvas when a question has no labelled
 // sources or no labelled targets.
-class DragDropPlaceholder : public QLabel {
+class QUIZMOOR_APP_EXPORT DragDropPlaceholder : public QLabel {
     Q_OBJECT
 
 public:

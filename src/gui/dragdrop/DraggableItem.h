@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/AppExport.h"
+
 #include <QWidget>
 
 namespace quizmoor {
@@ -8,7 +10,7 @@ namespace quizmoor {
 // moves past the drag distance and releases in screen coordinates, and
 // Enter or Space (pick up) and Escape (put back) from the keyboard. The
 // owner does the dragging; the item only draws itself faded or held.
-class DraggableItem : public QWidget {
+class QUIZMOOR_APP_EXPORT DraggableItem : public QWidget {
     Q_OBJECT
 
 public:

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "gui/AppExport.h"
+
 #include <QWidget>
 
 namespace quizmoor {
 
 // A place sources can be dropped on: a zone on the picture or a tile of the
 // targets panel. It takes focus so the keyboard can drop a held source.
-class DropTarget : public QWidget {
+class QUIZMOOR_APP_EXPORT DropTarget : public QWidget {
     Q_OBJECT
 
 public:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/AppExport.h"
 #include "gui/dragdrop/DraggableItem.h"
 
 #include <optional>
@@ -8,7 +9,7 @@ namespace quizmoor {
 
 // A source in the mapping editor: its label, and " → " with its target once
 // it has one. The floating look is the copy that follows the pointer.
-class MappingSourceEntry : public DraggableItem {
+class QUIZMOOR_APP_EXPORT MappingSourceEntry : public DraggableItem {
     Q_OBJECT
 
 public:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/dragdrop/DragDropBoxes.h"
+#include "gui/AppExport.h"
 #include "gui/dragdrop/DraggableItem.h"
 #include "gui/dragdrop/ImageCropPainter.h"
 
@@ -13,7 +14,7 @@ namespace quizmoor {
 // One source box as drawn on the drag-and-drop canvas: the picture cut out
 // at its rectangle, else its ready-cut picture, else its display text; an
 // optional tag naming the target it sits on.
-class SourceMoveBox : public DraggableItem {
+class QUIZMOOR_APP_EXPORT SourceMoveBox : public DraggableItem {
     Q_OBJECT
 
 public:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/AppExport.h"
 #include "gui/dragdrop/DropTarget.h"
 
 class QLabel;
@@ -13,7 +14,7 @@ class SourceMoveBox;
 // A target of the two-panel layout: an amber tile with the target's text and
 // an inner area collecting the sources placed on it, each with a close button
 // that takes it off again.
-class TargetTile : public DropTarget {
+class QUIZMOOR_APP_EXPORT TargetTile : public DropTarget {
     Q_OBJECT
 
 public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/AppExport.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -13,7 +15,7 @@ class PictureView;
 // One answer choice in the exam: a round badge with the label, the text and
 // an optional picture. A tap on the tile selects; a tap on the picture only
 // opens it.
-class ChoiceTile : public QWidget {
+class QUIZMOOR_APP_EXPORT ChoiceTile : public QWidget {
     Q_OBJECT
 
 public:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/session/ExamLayout.h"
+#include "gui/AppExport.h"
 
 #include <QWidget>
 
@@ -19,7 +20,7 @@ class QuestionPanel;
 // Laid out on the 1600 × 900 design canvas, scaled to the space it gets.
 // It owns no attempt state; the session does, and the page acts on the
 // requests that end or restart the attempt.
-class ExamView : public QWidget {
+class QUIZMOOR_APP_EXPORT ExamView : public QWidget {
     Q_OBJECT
 
 public:

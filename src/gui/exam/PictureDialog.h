@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/AppExport.h"
+
 #include <QDialog>
 
 class QGraphicsPixmapItem;
@@ -9,7 +11,7 @@ namespace quizmoor {
 
 // A picture shown large: fitted at first, zoom with the wheel or +/-, pan
 // by dragging. A click without dragging closes it, as does Escape.
-class PictureDialog : public QDialog {
+class QUIZMOOR_APP_EXPORT PictureDialog : public QDialog {
     Q_OBJECT
 
 public:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/session/ExamLayout.h"
+#include "gui/AppExport.h"
 
 #include <QList>
 #include <QWidget>
@@ -19,7 +20,7 @@ struct Question;
 // The question area of one session position: the question text, the body
 // where the candidate answers, and the answer panel while it is revealed.
 // Built anew for every position; answering updates it in place.
-class QuestionPanel : public QWidget {
+class QUIZMOOR_APP_EXPORT QuestionPanel : public QWidget {
     Q_OBJECT
 
 public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/AppExport.h"
+
 #include <QWidget>
 
 class QLineEdit;
@@ -11,7 +13,7 @@ struct Exam;
 
 // The face of the take-exam page while no attempt runs: the exam summary,
 // the candidate name and the way into the full-screen exam or out.
-class TakeExamStartView : public QWidget {
+class QUIZMOOR_APP_EXPORT TakeExamStartView : public QWidget {
     Q_OBJECT
 
 public:

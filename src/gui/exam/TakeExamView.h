@@ -2,6 +2,7 @@
 
 #include "core/model/ResultRecord.h"
 #include "core/session/ExamSession.h"
+#include "gui/AppExport.h"
 
 #include <QWidget>
 
@@ -19,7 +20,7 @@ struct Exam;
 
 // The take-exam page, shown alone in the whole window: the start form and,
 // while an attempt runs, the full-screen exam view.
-class TakeExamView : public QWidget {
+class QUIZMOOR_APP_EXPORT TakeExamView : public QWidget {
     Q_OBJECT
 
 public:

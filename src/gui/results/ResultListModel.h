@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/ResultRecord.h"
+#include "gui/AppExport.h"
 
 #include <QAbstractListModel>
 #include <QList>
@@ -9,7 +10,7 @@ namespace quizmoor {
 
 // The stored results as list rows, newest first. It reads the shell's list
 // live and holds no copy; the shell builds a new page when the list changes.
-class ResultListModel : public QAbstractListModel {
+class QUIZMOOR_APP_EXPORT ResultListModel : public QAbstractListModel {
     Q_OBJECT
 
 public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/AppExport.h"
+
 #include <QPixmap>
 #include <QStyledItemDelegate>
 
@@ -12,7 +14,7 @@ namespace quizmoor {
 // painted, not built from widgets, so a long history opens at once. An
 // opened row is taller by the height of its cards, which sit below the
 // header as the row's index widget.
-class ResultRowDelegate : public QStyledItemDelegate {
+class QUIZMOOR_APP_EXPORT ResultRowDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
 public:

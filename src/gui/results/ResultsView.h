@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/ResultRecord.h"
+#include "gui/AppExport.h"
 
 #include <QHash>
 #include <QList>
@@ -22,7 +23,7 @@ class ResultRowDelegate;
 // shell builds a new page whenever the list changes. Rows are painted by a
 // delegate, and a row's cards are built only while it is open, so a long
 // history opens at once.
-class ResultsView : public QWidget {
+class QUIZMOOR_APP_EXPORT ResultsView : public QWidget {
     Q_OBJECT
 
 public:

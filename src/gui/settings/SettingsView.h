@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/AppExport.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -14,7 +16,7 @@ class ScrollPage;
 // The theme choice and the settings of the current exam. Every keystroke
 // and toggle is written into the exam at once; the fields keep showing what
 // was typed even where the stored value differs.
-class SettingsView : public QWidget {
+class QUIZMOOR_APP_EXPORT SettingsView : public QWidget {
     Q_OBJECT
 
 public:

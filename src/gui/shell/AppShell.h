@@ -2,6 +2,7 @@
 
 #include "core/model/Exam.h"
 #include "core/model/ResultRecord.h"
+#include "gui/AppExport.h"
 #include "platform/FileOpenDialog.h"
 
 #include <QList>
@@ -20,7 +21,7 @@ class SnackBar;
 // The one long-lived screen. It owns the current exam, the results and the
 // page index for the whole run; pages get what they show and report changes
 // through callbacks, and only the selected page exists.
-class AppShell : public QWidget {
+class QUIZMOOR_APP_EXPORT AppShell : public QWidget {
     Q_OBJECT
 
 public:

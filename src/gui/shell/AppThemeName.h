@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/AppExport.h"
+
 #include <QObject>
 #include <QString>
 
@@ -7,7 +9,7 @@ namespace quizmoor {
 
 // The name of the current colour theme. It starts at "normal" on every run
 // and is never stored; the root application listens to it.
-class AppThemeName : public QObject {
+class QUIZMOOR_APP_EXPORT AppThemeName : public QObject {
     Q_OBJECT
 
 public:

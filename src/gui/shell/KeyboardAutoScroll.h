@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/AppExport.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -11,7 +13,7 @@ namespace quizmoor {
 // change, each enclosing scroll area, innermost first, scrolls forward just
 // far enough that the element's bottom edge (plus the element's own scroll
 // margin) is visible. Areas never scroll back.
-class KeyboardAutoScroll : public QObject {
+class QUIZMOOR_APP_EXPORT KeyboardAutoScroll : public QObject {
     Q_OBJECT
 
 public:

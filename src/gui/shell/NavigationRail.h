@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/AppExport.h"
 #include "gui/widgets/Icons.h"
 
 #include <QList>
@@ -14,7 +15,7 @@ namespace quizmoor {
 // The column of destinations at the left of the shell: a badge on top, one
 // button per page, and the exit button at the bottom. Compact shows icons
 // only; extended shows each label beside its icon.
-class NavigationRail : public QWidget {
+class QUIZMOOR_APP_EXPORT NavigationRail : public QWidget {
     Q_OBJECT
 
 public:

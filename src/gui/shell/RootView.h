@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/AppExport.h"
 #include "platform/PlatformRegistry.h"
 
 #include <QWidget>
@@ -12,7 +13,7 @@ namespace quizmoor {
 // the host registers and, once the event loop runs, starts the application
 // inside itself. Start-up is deferred so the host can finish registering
 // the services first.
-class RootView : public QWidget {
+class QUIZMOOR_APP_EXPORT RootView : public QWidget {
     Q_OBJECT
 
 public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/AppExport.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -10,7 +12,7 @@ namespace quizmoor {
 
 // Short messages at the bottom of the window, one at a time for displayMs
 // each; a message that arrives while another is shown waits its turn.
-class SnackBar : public QWidget {
+class QUIZMOOR_APP_EXPORT SnackBar : public QWidget {
     Q_OBJECT
 
 public:

@@ -2,6 +2,7 @@
 
 #include "core/theme/ColorScheme.h"
 #include "core/theme/ExamTheme.h"
+#include "gui/AppExport.h"
 
 #include <QObject>
 #include <QPalette>
@@ -12,7 +13,7 @@ namespace quizmoor {
 
 // Applies a theme to the whole application: one palette and one generated
 // style sheet. Widgets that paint themselves read their colours from here.
-class ThemeController : public QObject {
+class QUIZMOOR_APP_EXPORT ThemeController : public QObject {
     Q_OBJECT
 
 public:

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "gui/AppExport.h"
+
 #include <QWidget>
 
 namespace quizmoor {
 
 // Wrapped text cut with an ellipsis after a number of lines, or earlier when
 // its height holds fewer; the full text is the tooltip once anything is cut.
-class ElidedLabel : public QWidget {
+class QUIZMOOR_APP_EXPORT ElidedLabel : public QWidget {
     Q_OBJECT
 
 public:

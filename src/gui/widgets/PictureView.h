@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/AppExport.h"
+
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
@@ -16,7 +18,7 @@ namespace quizmoor {
 // the fitted picture within its bounds (the space is reserved from the
 // picture's header before it is decoded); in the filling mode it takes the
 // room its layout gives and centres the picture in it.
-class PictureView : public QWidget {
+class QUIZMOOR_APP_EXPORT PictureView : public QWidget {
     Q_OBJECT
 
 public:

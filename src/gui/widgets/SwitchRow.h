@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/AppExport.h"
+
 #include <QWidget>
 
 namespace quizmoor {
@@ -7,7 +9,7 @@ namespace quizmoor {
 class Switch;
 
 // A label at the left and a switch at the right; clicking the row toggles.
-class SwitchRow : public QWidget {
+class QUIZMOOR_APP_EXPORT SwitchRow : public QWidget {
     Q_OBJECT
 
 public:
