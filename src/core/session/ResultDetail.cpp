@@ -2,6 +2,7 @@
 
 #include "core/model/JsonReader.h"
 #include "core/model/JsonValue.h"
+#include "core/model/Question.h"
 
 #include <QStringList>
 
@@ -102,7 +103,7 @@ ResultDetail parseResultDetail(const QString& line)
     detail.correct = textOf(entry, "status").toLower() == QStringLiteral("correct");
     detail.icon = detail.correct ? ResultDetail::Icon::Correct : ResultDetail::Icon::Wrong;
     detail.tone = detail.correct ? ResultDetail::Tone::Correct : ResultDetail::Tone::Wrong;
-    const bool dragDrop = textOf(entry, "type") == QStringLiteral("dragdrop");
+    const bool dragDrop = textOf(entry, "type") == Question::dragDropKind;
     detail.form = dragDrop ? ResultDetail::Form::Mapping : ResultDetail::Form::Choice;
     detail.status = QStringLiteral("Question %1 - %2")
                         .arg(textOf(entry, "number"),
