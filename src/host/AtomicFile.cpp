@@ -1,12 +1,18 @@
 #include "host/AtomicFile.h"
 
+#include "host/Logging.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quizmoor::atomicfile {
@@ -14,6 +20,7 @@ namespace quizmoor::atomicfile {
 namespace {
 
 constexpr qint64 chunkSize = 1 << 20;
+constexpr int lockTimeoutMs = 10000;
 
 bool renameOver(const QString& from, const QString& to)
 {
@@ -30,19 +37,80 @@ void syncDirectory(const QString& directory)
         ::fsync(dir.handle());
 }
 
+// The permissions a new file gets from open(2) with mode 0666: the user's
+// default, 0666 masked by the umask.
+mode_t defaultFileMode()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return 0666 & ~mode_t(mask);
+            }
+        }
+    }
+    // Without /proc the mask can only be read by setting it; put it back at once.
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// A new file gets the user's default permissions; a replaced one keeps its
+// own, except that its owner can always read and write it (a file the owner
+// cannot write would make every later write fail).
+mode_t modeFor(const QString& path)
+{
+    struct stat info { };
+    if (::stat(QFile::encodeName(path).constData(), &info) == 0)
+        return (info.st_mode & 07777) | S_IRUSR | S_IWUSR;
+    return defaultFileMode();
+}
+
+// Temporary files of this target left behind by a writer that was killed.
+// Called under the target's lock, when no other writer can be at work.
+void removeLeftovers(const QFileInfo& target)
+{
+    QDir directory = target.absoluteDir();
+    const QString prefix = u'.' + target.fileName() + u'.';
+    static const QRegularExpression suffix(QStringLiteral("^[A-Za-z0-9]{6}$"));
+    const QStringList names
+        = directory.entryList({ prefix + u'*' }, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        if (!suffix.match(QStringView(name).mid(prefix.size())).hasMatch())
+            continue;
+        if (directory.remove(name))
+            qCInfo(lcHost) << "removed" << name << "left by an interrupted write";
+    }
+}
+
 } // namespace
 
 Result replace(const QString& path, const QByteArray& bytes, const Hooks& hooks)
 {
     const QFileInfo target(path);
+    // One writer at a time per file, across processes; a lock left by a
+    // process that died is taken over (its pid is no longer running).
+    QLockFile lock(
+        target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".lock"));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(lockTimeoutMs)) {
+        return { false,
+            lock.error() == QLockFile::LockFailedError
+                ? QStringLiteral("Another program is writing this file.")
+                : QStringLiteral("The folder does not allow a lock file beside the file.") };
+    }
+    removeLeftovers(target);
+
     QTemporaryFile temp(
         target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
     temp.setAutoRemove(true);
     if (!temp.open())
         return { false, temp.errorString() };
-    // Keep the target's permissions when it exists.
-    if (target.exists())
-        temp.setPermissions(QFile(path).permissions());
+    if (::fchmod(temp.handle(), modeFor(path)) != 0)
+        return { false, QString::fromLocal8Bit(std::strerror(errno)) };
 
     for (qint64 done = 0; done < bytes.size();) {
         const qint64 size = std::min(chunkSize, bytes.size() - done);

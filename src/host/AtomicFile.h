@@ -11,6 +11,9 @@ namespace quizmoor {
 // which is flushed to the disk and then renamed over the target. Whatever
 // fails or stops the process on the way, the target is the old file or the
 // new one, whole; a failure removes the temporary file and reports why.
+// Writers of one file take turns through a lock file beside it, and the
+// first writer after a crash removes what the crash left. A new file gets
+// the user's default permissions, a replaced one keeps its own.
 namespace atomicfile {
 
 // Seams for fault injection; empty members use the real operations.

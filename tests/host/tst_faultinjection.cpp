@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace quizmoor;
 
 namespace {
@@ -137,9 +139,44 @@ private slots:
         QVERIFY(writer.waitForFinished(30000));
         QCOMPARE(writer.exitStatus(), QProcess::CrashExit);
         QCOMPARE(store.read(QStringLiteral("results")), old);
-        // What the crash left is a hidden temporary file, never read as a value.
+        // What the crash left (a hidden temporary file, the dead writer's
+        // lock) is never read as a value and is gone after the next write.
         QVERIFY(store.write(QStringLiteral("results"), QStringLiteral("[]")));
         QCOMPARE(store.read(QStringLiteral("results")), QStringLiteral("[]"));
+        QFile::remove(newContent);
+        QCOMPARE(strayFiles(dir.path(), QStringLiteral("results.value")), QStringList());
+    }
+
+    void permissionsFollowTheUserAndTheOldFile_data()
+    {
+        QTest::addColumn<int>("umask");
+        QTest::addColumn<int>("oldMode"); // -1: no file yet
+        QTest::addColumn<int>("mode");
+        QTest::newRow("new, umask 022") << 022 << -1 << 0644;
+        QTest::newRow("new, umask 077") << 077 << -1 << 0600;
+        QTest::newRow("new, umask 002") << 002 << -1 << 0664;
+        QTest::newRow("existing 0640 kept") << 077 << 0640 << 0640;
+        QTest::newRow("existing read-only made writable for its owner") << 022 << 0444 << 0644;
+    }
+    void permissionsFollowTheUserAndTheOldFile()
+    {
+        QFETCH(int, umask);
+        QFETCH(int, oldMode);
+        QFETCH(int, mode);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("results.value"));
+        if (oldMode >= 0) {
+            QVERIFY(atomicfile::replace(path, "old").ok);
+            QVERIFY(::chmod(QFile::encodeName(path).constData(), mode_t(oldMode)) == 0);
+        }
+        const mode_t previous = ::umask(mode_t(umask));
+        const atomicfile::Result result = atomicfile::replace(path, "new");
+        ::umask(previous);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        struct stat info { };
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
+        QCOMPARE(int(info.st_mode & 07777), mode);
+        QCOMPARE(readAll(path), QByteArray("new"));
     }
 
     void unwritablePlacesFailWithAReason()
