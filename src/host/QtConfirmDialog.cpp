@@ -14,7 +14,7 @@ void QtConfirmDialog::ask(const ConfirmRequest& request, Callback done)
     auto* box = new QMessageBox(m_parent);
     box->setObjectName(QStringLiteral("confirmDialog"));
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowTitle(QStringLiteral("Quizmoor"));
+    box->setWindowTitle(request.question);
     box->setIcon(QMessageBox::Question);
     // The detail names the user's own exam: plain text, never markup.
     box->setTextFormat(Qt::PlainText);
