@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QThreadPool>
 
 #include <memory>
 
@@ -501,11 +502,22 @@ private slots:
     }
 
     // An exam file opened just before the attempt starts lands while it
-    // runs: it goes into the shell's exam only. Inside the attempt Ctrl+O
-    // and Ctrl+S do nothing; the import's message waits for its end.
+    // runs: it reaches the shell's exam only (unsaved work is asked about
+    // once the attempt is over). Inside the attempt Ctrl+O and Ctrl+S do
+    // nothing; the import's message waits for its end.
+    void anAttemptKeepsItsOwnExam_data()
+    {
+        QTest::addColumn<bool>("unsaved");
+        QTest::newRow("saved exam") << false;
+        QTest::newRow("unsaved exam") << true;
+    }
     void anAttemptKeepsItsOwnExam()
     {
+        QFETCH(bool, unsaved);
         startWithMine();
+        if (unsaved)
+            QTest::keyClicks(find<QLineEdit>("examTitleField"), QStringLiteral(" draft"));
+        const QString title = m_shell->exam().title;
         m_shell->setPageIndex(AppShell::TakeExamPage);
         queueFile(QStringLiteral("one.exam"), R"({"title": "One", "questions": [{"text": "x"}]})");
         ctrl(m_shell.get(), Qt::Key_O); // allowed on the start form
@@ -514,7 +526,10 @@ private slots:
         QTest::keyClicks(name, QStringLiteral("Ann"));
         QTest::keyClick(name, Qt::Key_Return);
         QVERIFY(m_shell->isAttemptRunning());
-        QTRY_COMPARE(m_shell->exam().title, QStringLiteral("One"));
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents(); // the import lands
+        QCOMPARE(m_shell->exam().title, unsaved ? title : QStringLiteral("One"));
+        QVERIFY(m_fakes.confirm->requests.isEmpty());
 
         QWidget* exam = find("examView");
         QVERIFY(exam);
@@ -525,27 +540,30 @@ private slots:
         QVERIFY(m_fakes.fileSaver->requests.isEmpty());
         QVERIFY(shownMessages().isEmpty());
 
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 2; ++i) {
             QTest::mouseClick(find("choiceTile_B"), Qt::LeftButton);
             QTest::keyClick(exam, Qt::Key_Right);
         }
-        QTest::keyClick(exam, Qt::Key_Left);
+        QTest::keyClick(exam, Qt::Key_Left); // moves within the attempt's three questions
         QTest::keyClick(exam, Qt::Key_Right);
+        QTest::mouseClick(find("choiceTile_B"), Qt::LeftButton);
+        QVERIFY(m_shell->isAttemptRunning());
         QTest::keyClick(exam, Qt::Key_Right); // submits at the last position
 
         QCOMPARE(m_shell->pageIndex(), int(AppShell::ResultsPage));
         QCOMPARE(m_shell->results().size(), 1);
         const ResultRecord& result = m_shell->results().first();
-        QCOMPARE(result.examTitle, QStringLiteral("Mine"));
+        QCOMPARE(result.examTitle, title);
         QCOMPARE(result.total, 3);
         QCOMPARE(result.score, 3);
+        QCOMPARE(m_fakes.confirm->requests.size(), unsaved ? 1 : 0);
         QCOMPARE(shownMessages(), QStringList { QStringLiteral("Imported one.exam") });
         QCOMPARE(m_shell->exam().title, QStringLiteral("One"));
     }
 
     void replacingUnsavedWorkAsksFirst_data()
     {
-        QTest::addColumn<QString>("before"); // untouched, edited or saved after an edit
+        QTest::addColumn<QString>("before"); // untouched, edited, settings changed or saved after an edit
         QTest::addColumn<QString>("file");
         QTest::addColumn<bool>("answer"); // what the user answers if asked
         QTest::addColumn<bool>("asked");
@@ -557,6 +575,7 @@ private slots:
         const QString edited = QStringLiteral("Mine draft");
         QTest::newRow("edited, exam, replace") << "edited" << exam << true << true << "Imported" << 2;
         QTest::newRow("edited, exam, cancel") << "edited" << exam << false << true << edited << 3;
+        QTest::newRow("settings, exam, replace") << "settings" << exam << true << true << "Imported" << 2;
         QTest::newRow("saved, exam") << "saved" << exam << false << false << "Imported" << 2;
         QTest::newRow("untouched, exam") << "untouched" << exam << false << false << "Imported" << 2;
         QTest::newRow("edited, bank") << "edited" << bank << false << false << edited << 4;
@@ -572,10 +591,16 @@ private slots:
         QFETCH(int, count);
 
         startWithMine();
-        if (before != QStringLiteral("untouched"))
+        const bool onSettings = before == QStringLiteral("settings");
+        if (onSettings) {
+            m_shell->setPageIndex(AppShell::SettingsPage);
+            QTest::keyClicks(find<QLineEdit>("timeLimitField"), QStringLiteral("5"));
+        } else if (before != QStringLiteral("untouched")) {
             QTest::keyClicks(find<QLineEdit>("examTitleField"), QStringLiteral(" draft"));
+        }
         if (before == QStringLiteral("saved"))
             click("saveExamButton");
+        const QString detail = m_shell->exam().title + QStringLiteral(" has 3 questions that are not saved.");
         const QByteArray bank = "Q: 1 Which port does HTTPS use?\nA. 80\nB. 443\nAnswer: B\n";
         queueFile(file, file.endsWith(QStringLiteral(".txt")) ? bank : otherExam());
         m_fakes.confirm->answers << answer;
@@ -587,14 +612,19 @@ private slots:
         if (asked) {
             const ConfirmRequest& request = m_fakes.confirm->requests.first();
             QCOMPARE(request.question, QStringLiteral("Replace the current exam?"));
-            QCOMPARE(request.detail, QStringLiteral("Mine draft has 3 questions that are not saved."));
+            QCOMPARE(request.detail, detail);
             QCOMPARE(request.confirmLabel, QStringLiteral("Replace"));
             QCOMPARE(request.cancelLabel, QStringLiteral("Cancel"));
         }
         QCOMPARE(m_shell->exam().title, title);
         QCOMPARE(m_shell->exam().questions.size(), count);
-        QCOMPARE(find<QLineEdit>("examTitleField")->text(), title);
-        const bool kept = title == QStringLiteral("Mine draft") && count == 3;
+        // The page on screen shows the exam as it is now.
+        if (onSettings)
+            QCOMPARE(
+                find<QLineEdit>("timeLimitField")->text(), QString::number(m_shell->exam().timeLimitMinutes));
+        else
+            QCOMPARE(find<QLineEdit>("examTitleField")->text(), title);
+        const bool kept = asked && !answer;
         QCOMPARE(shownMessages().isEmpty(), kept); // a cancelled replace says nothing
         // An opened exam file is the saved state; a bank adds unsaved questions.
         QCOMPARE(m_shell->hasUnsavedChanges(), file == QStringLiteral("x.txt") || kept);
