@@ -2,6 +2,7 @@
 
 #include "gui/shell/RootView.h"
 #include "host/FilePreferencesStore.h"
+#include "host/QtConfirmDialog.h"
 #include "host/QtFileOpenDialog.h"
 #include "host/QtFileSaver.h"
 #include "host/QtImagePicker.h"
@@ -26,6 +27,7 @@ void RegisterGeneratedPlugins(RootView& view)
     registry.add<WindowService>(std::make_shared<QtWindowService>(window, screen));
     registry.add<Clock>(std::make_shared<SystemClock>());
     registry.add<ProcessControl>(std::make_shared<QtProcessControl>());
+    registry.add<ConfirmDialog>(std::make_shared<QtConfirmDialog>(window));
 }
 
 } // namespace quizmoor

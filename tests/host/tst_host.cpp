@@ -40,6 +40,7 @@ private slots:
             QStringLiteral("register:windowService"),
             QStringLiteral("register:clock"),
             QStringLiteral("register:processControl"),
+            QStringLiteral("register:confirmDialog"),
         };
         QCOMPARE(registry.events(), registrations);
 

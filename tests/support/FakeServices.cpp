@@ -23,6 +23,12 @@ void FakeFileOpenDialog::openFile(const QString& groupLabel, const QStringList& 
     done(answers.isEmpty() ? std::nullopt : answers.dequeue());
 }
 
+void FakeConfirmDialog::ask(const ConfirmRequest& request, Callback done)
+{
+    requests << request;
+    done(answers.isEmpty() || answers.dequeue());
+}
+
 std::optional<QString> FakePreferencesStore::read(const QString& key)
 {
     if (!reachable || !values.contains(key))

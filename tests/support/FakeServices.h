@@ -4,6 +4,7 @@
 // and records what it was asked.
 
 #include "platform/Clock.h"
+#include "platform/ConfirmDialog.h"
 #include "platform/FileOpenDialog.h"
 #include "platform/FileSaver.h"
 #include "platform/ImagePicker.h"
@@ -48,6 +49,13 @@ public:
     QQueue<std::optional<OpenedFile>> answers; // empty queue: cancelled
     QList<Request> requests;
     void openFile(const QString& groupLabel, const QStringList& extensions, Callback done) override;
+};
+
+class FakeConfirmDialog : public ConfirmDialog {
+public:
+    QQueue<bool> answers; // empty queue: the user goes ahead
+    QList<ConfirmRequest> requests;
+    void ask(const ConfirmRequest& request, Callback done) override;
 };
 
 class FakeScreenGeometry : public ScreenGeometry {

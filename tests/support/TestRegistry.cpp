@@ -14,6 +14,7 @@ void Fakes::registerAll(PlatformRegistry& registry) const
     registry.add<WindowService>(window);
     registry.add<Clock>(clock);
     registry.add<ProcessControl>(process);
+    registry.add<ConfirmDialog>(confirm);
 }
 
 } // namespace quizmoor::test

@@ -21,6 +21,7 @@ struct Fakes {
     std::shared_ptr<FakeWindowService> window = std::make_shared<FakeWindowService>();
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     std::shared_ptr<FakeProcessControl> process = std::make_shared<FakeProcessControl>();
+    std::shared_ptr<FakeConfirmDialog> confirm = std::make_shared<FakeConfirmDialog>();
 
     void registerAll(PlatformRegistry& registry) const;
 };

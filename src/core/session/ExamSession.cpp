@@ -12,22 +12,23 @@ const QString zeroTime = QStringLiteral("0:00");
 } // namespace
 
 ExamSession::ExamSession(const Exam& exam)
-    : m_exam(exam)
+    : m_source(exam)
     , m_timeText(zeroTime)
 { }
 
 ExamSession::StartOutcome ExamSession::start(
     const QString& candidateName, const QDateTime& now, QRandomGenerator& random)
 {
-    if (m_exam.questions.isEmpty())
+    if (m_source.questions.isEmpty())
         return StartOutcome::NoQuestions;
     const QString name = text::trimmed(candidateName);
     if (name.isEmpty())
         return StartOutcome::BlankName;
-    std::optional<QList<qsizetype>> order = sessionOrder(m_exam, random);
+    std::optional<QList<qsizetype>> order = sessionOrder(m_source, random);
     if (!order || order->isEmpty())
         return StartOutcome::UnusableRange;
 
+    m_exam = m_source;
     m_candidateName = name;
     m_order = std::move(*order);
     m_index = 0;

@@ -18,16 +18,20 @@ namespace quizmoor {
 // One attempt at an exam: which questions in which order, where the
 // candidate is, what was answered and flagged, and the clock. Positions
 // index the session's order, not the exam's questions, and the order never
-// changes while the attempt runs. Free of widgets so every rule is tested
+// changes while the attempt runs. The attempt works on its own copy of the
+// exam, taken at start, so nothing done to the exam meanwhile (an import,
+// an edit) reaches its questions, settings or result. Free of widgets so every rule is tested
 // without a screen; the exam view only shows this state and forwards input.
 class ExamSession {
 public:
     enum class StartOutcome { Started, NoQuestions, BlankName, UnusableRange };
     enum class Move { Moved, Unchanged, Submit };
 
+    // exam is what later starts take their copy from.
     explicit ExamSession(const Exam& exam);
 
-    // Starts a new attempt, dropping whatever an earlier one left.
+    // Starts a new attempt on a copy of the exam as it is now, dropping
+    // whatever an earlier one left.
     StartOutcome start(const QString& candidateName, const QDateTime& now, QRandomGenerator& random);
     bool isRunning() const { return !m_order.isEmpty(); }
     // Ends the attempt without a result (exit) or after its result was taken.
@@ -43,6 +47,8 @@ public:
     bool isLast() const { return m_index >= m_order.size() - 1; }
     const Question& currentQuestion() const;
     const QString& candidateName() const { return m_candidateName; }
+    // The attempt's own copy of the exam.
+    const Exam& exam() const { return m_exam; }
 
     // Next at the last position asks for submission instead of moving.
     Move next();
@@ -74,7 +80,8 @@ public:
 private:
     void clearAnswers();
 
-    const Exam& m_exam;
+    const Exam& m_source;
+    Exam m_exam;
     QString m_candidateName;
     QList<qsizetype> m_order;
     qsizetype m_index = 0;

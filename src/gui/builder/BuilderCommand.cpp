@@ -1,9 +1,10 @@
 #include "gui/builder/BuilderCommand.h"
 
+#include "gui/Logging.h"
+
 namespace quizmoor {
 
-BuilderCommand::BuilderCommand(
-    const QString& text, std::function<void()> redo, std::function<void()> undo, int mergeId)
+BuilderCommand::BuilderCommand(const QString& text, Direction redo, Direction undo, int mergeId)
     : QUndoCommand(text)
     , m_redo(std::move(redo))
     , m_undo(std::move(undo))
@@ -12,12 +13,20 @@ BuilderCommand::BuilderCommand(
 
 void BuilderCommand::redo()
 {
-    m_redo();
+    run(m_redo);
 }
 
 void BuilderCommand::undo()
 {
-    m_undo();
+    run(m_undo);
+}
+
+void BuilderCommand::run(const Direction& direction)
+{
+    if (direction())
+        return;
+    qCWarning(lcGui) << "builder step" << text() << "no longer applies to the exam; dropped from the history";
+    setObsolete(true);
 }
 
 bool BuilderCommand::mergeWith(const QUndoCommand* other)

@@ -173,12 +173,18 @@ void BuilderView::editQuestion(std::optional<qsizetype> index)
             m_undoStack->push(new BuilderCommand(
                 QStringLiteral("Edit question"),
                 [this, row, after] {
+                    if (!holdsRow(row))
+                        return false;
                     m_model->replaceQuestion(row, after);
                     changed();
+                    return true;
                 },
                 [this, row, before] {
+                    if (!holdsRow(row))
+                        return false;
                     m_model->replaceQuestion(row, before);
                     changed();
+                    return true;
                 }));
         } else {
             const qsizetype row = m_exam.questions.size();
@@ -186,13 +192,19 @@ void BuilderView::editQuestion(std::optional<qsizetype> index)
             m_undoStack->push(new BuilderCommand(
                 QStringLiteral("Add question"),
                 [this, row, added] {
+                    if (!canInsertAt(row))
+                        return false;
                     m_model->insertQuestion(row, added);
                     m_list->scrollTo(m_model->index(int(row)));
                     changed();
+                    return true;
                 },
                 [this, row] {
+                    if (!holdsRow(row))
+                        return false;
                     m_model->takeQuestion(row);
                     changed();
+                    return true;
                 }));
         }
     });
@@ -207,13 +219,19 @@ void BuilderView::deleteQuestion(qsizetype index)
     m_undoStack->push(new BuilderCommand(
         QStringLiteral("Delete question"),
         [this, index] {
+            if (!holdsRow(index))
+                return false;
             m_model->takeQuestion(index);
             changed();
+            return true;
         },
         [this, index, removed] {
+            if (!canInsertAt(index))
+                return false;
             m_model->insertQuestion(index, removed);
             m_list->scrollTo(m_model->index(int(index)));
             changed();
+            return true;
         }));
 }
 
@@ -223,8 +241,26 @@ void BuilderView::retitle(const QString& title)
     if (title == before)
         return;
     m_undoStack->push(new BuilderCommand(
-        QStringLiteral("Rename exam"), [this, title] { applyTitle(title); },
-        [this, before] { applyTitle(before); }, BuilderCommand::retitleMerge));
+        QStringLiteral("Rename exam"),
+        [this, title] {
+            applyTitle(title);
+            return true;
+        },
+        [this, before] {
+            applyTitle(before);
+            return true;
+        },
+        BuilderCommand::retitleMerge));
+}
+
+bool BuilderView::holdsRow(qsizetype row) const
+{
+    return row >= 0 && row < m_exam.questions.size();
+}
+
+bool BuilderView::canInsertAt(qsizetype row) const
+{
+    return row >= 0 && row <= m_exam.questions.size();
 }
 
 void BuilderView::applyTitle(const QString& title)

@@ -45,6 +45,8 @@ private:
     void deleteQuestion(qsizetype index);
     void retitle(const QString& title);
     void applyTitle(const QString& title);
+    bool holdsRow(qsizetype row) const;
+    bool canInsertAt(qsizetype row) const;
     void changed();
 
     Exam& m_exam;

@@ -14,6 +14,7 @@
 #include "gui/shell/SnackBar.h"
 #include "gui/shell/SystemUser.h"
 #include "platform/Clock.h"
+#include "platform/ConfirmDialog.h"
 #include "platform/FileSaver.h"
 #include "platform/ImagePicker.h"
 #include "platform/PlatformRegistry.h"
@@ -30,6 +31,8 @@
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <utility>
+
 namespace quizmoor {
 
 AppShell::AppShell(PlatformRegistry& registry, QWidget* parent)
@@ -39,7 +42,8 @@ AppShell::AppShell(PlatformRegistry& registry, QWidget* parent)
     setObjectName(QStringLiteral("appShell"));
     setAttribute(Qt::WA_StyledBackground);
 
-    // The same save and import from every page of the shell.
+    // The same save and import from every page of the shell, except inside
+    // a running attempt.
     auto* save = new QShortcut(QKeySequence::Save, this);
     save->setObjectName(QStringLiteral("saveShortcut"));
     connect(save, &QShortcut::activated, this, &AppShell::saveExam);
@@ -124,6 +128,12 @@ void AppShell::setPageIndex(int index)
     rebuildPage();
 }
 
+bool AppShell::isAttemptRunning() const
+{
+    const auto* view = qobject_cast<TakeExamView*>(m_page);
+    return view && view->session().isRunning();
+}
+
 void AppShell::redraw()
 {
     m_header->setTitle(titleForPage(m_pageIndex));
@@ -167,18 +177,25 @@ QWidget* AppShell::buildPage(int index)
         return new TakeExamView(
             m_exam, systemUserName(),
             TakeExamView::Services { m_registry.get<Clock>(), [this](const QString& text) { snack(text); } },
-            [this] { setPageIndex(BuilderPage); },
-            [this](const ResultRecord& record) { onSubmitted(record); }, parent);
+            [this] {
+                setPageIndex(BuilderPage);
+                attemptEnded();
+            },
+            [this](const ResultRecord& record) {
+                onSubmitted(record);
+                attemptEnded();
+            },
+            parent);
     case ResultsPage:
         return new ResultsView(
             m_results, [this] { onClearResults(); }, parent);
     case SettingsPage:
         return new SettingsView(
-            m_exam, [this] { redraw(); }, parent);
+            m_exam, [this] { examEdited(); }, parent);
     case BuilderPage:
     default:
         return new BuilderView(
-            m_exam, [this] { redraw(); }, [this] { saveExam(); }, m_registry.get<ImagePicker>(), parent);
+            m_exam, [this] { examEdited(); }, [this] { saveExam(); }, m_registry.get<ImagePicker>(), parent);
     }
 }
 
@@ -194,6 +211,32 @@ void AppShell::snack(const QString& text)
     m_snackBar->enqueue(text);
 }
 
+void AppShell::tell(const QString& text)
+{
+    if (isAttemptRunning())
+        afterAttempt([this, text] { snack(text); });
+    else
+        snack(text);
+}
+
+void AppShell::afterAttempt(std::function<void()> step)
+{
+    m_afterAttempt << std::move(step);
+}
+
+void AppShell::attemptEnded()
+{
+    const QList<std::function<void()>> steps = std::exchange(m_afterAttempt, {});
+    for (const auto& step : steps)
+        step();
+}
+
+void AppShell::examEdited()
+{
+    ++m_changes;
+    redraw();
+}
+
 void AppShell::exitApplication()
 {
     if (auto* process = m_registry.get<ProcessControl>())
@@ -202,6 +245,8 @@ void AppShell::exitApplication()
 
 void AppShell::saveExam()
 {
+    if (isAttemptRunning())
+        return;
     images::embedImagesIntoExam(m_exam);
     const QByteArray bytes = ExamFile::serialize(m_exam);
     auto* saver = m_registry.get<FileSaver>();
@@ -211,12 +256,15 @@ void AppShell::saveExam()
     }
     const QPointer<AppShell> self(this);
     saver->save(ExamFile::fileNameForTitle(m_exam.title), QString::fromLatin1(ExamFile::mimeType), bytes,
-        [self](const SaveResult& result) {
+        [self, changes = m_changes](const SaveResult& result) {
             if (result.outcome == SaveResult::Outcome::Failed)
                 qCWarning(lcGui) << "exam not saved to" << result.path << ":" << result.error;
             // Cancelled or failed saves say nothing.
-            if (self && result.saved())
-                self->snack(QStringLiteral("Saved .exam with embedded images"));
+            if (!self || !result.saved())
+                return;
+            // What was saved is the exam as it was when the save began.
+            self->m_savedChanges = changes;
+            self->snack(QStringLiteral("Saved .exam with embedded images"));
         });
 }
 
@@ -227,8 +275,8 @@ void AppShell::importExamText()
         qCWarning(lcGui) << "import not started: no file-open dialog is registered";
         return;
     }
-    if (m_importing)
-        return; // one import at a time; the import page shows it is busy
+    if (m_importing || isAttemptRunning())
+        return; // one import at a time, never into a running attempt
     const QPointer<AppShell> self(this);
     dialog->openFile(QStringLiteral("Exam files"), { QStringLiteral("exam"), QStringLiteral("txt") },
         [self](std::optional<OpenedFile> file) {
@@ -241,7 +289,7 @@ void AppShell::importOpenedFile(OpenedFile file)
 {
     if (!file.error.isEmpty()) {
         qCWarning(lcGui) << "import of" << file.path << "failed: the file cannot be read:" << file.error;
-        snack(Importer::failurePrefix + file.error);
+        tell(Importer::failurePrefix + file.error);
         return;
     }
     // Large files are read on a worker thread so the window stays responsive;
@@ -250,20 +298,77 @@ void AppShell::importOpenedFile(OpenedFile file)
     QTimer::singleShot(100, this, [this] { setImportBusy(m_importing); });
     auto* watcher = new QFutureWatcher<ImportResult>(this);
     connect(watcher, &QFutureWatcher<ImportResult>::finished, this, [this, watcher, name = file.name] {
-        ImportResult result = watcher->result();
+        const ImportResult result = watcher->result();
         watcher->deleteLater();
-        m_importing = false;
-        setImportBusy(false);
-        if (result.failed()) {
-            snack(result.message);
-            return;
-        }
-        Importer::merge(m_exam, std::move(result));
-        redraw();
-        snack(QStringLiteral("Imported ") + name);
+        finishImport(result, name);
     });
     watcher->setFuture(QtConcurrent::run(
         [name = file.name, bytes = std::move(file.bytes)] { return Importer::importFile(name, bytes); }));
+}
+
+void AppShell::finishImport(const ImportResult& result, const QString& name)
+{
+    if (result.failed()) {
+        endImport();
+        tell(result.message);
+        return;
+    }
+    // Appending questions loses nothing; replacing unsaved work asks first.
+    if (result.kind != ImportResult::Kind::Exam || !hasUnsavedChanges()) {
+        endImport();
+        mergeImport(result, name);
+        return;
+    }
+    if (isAttemptRunning()) {
+        // No question inside the exam view: it waits for the attempt to end.
+        afterAttempt([this, result, name] { confirmReplace(result, name); });
+        return;
+    }
+    confirmReplace(result, name);
+}
+
+void AppShell::confirmReplace(const ImportResult& result, const QString& name)
+{
+    auto* dialog = m_registry.get<ConfirmDialog>();
+    if (!dialog) {
+        qCWarning(lcGui) << "exam not replaced by" << name << ": no confirm dialog is registered";
+        endImport();
+        return;
+    }
+    const ConfirmRequest request { QStringLiteral("Replace the current exam?"),
+        m_exam.title + QStringLiteral(" has ") + QString::number(m_exam.questions.size())
+            + QStringLiteral(" questions that are not saved."),
+        QStringLiteral("Replace"), QStringLiteral("Cancel") };
+    const QPointer<AppShell> self(this);
+    dialog->ask(request, [self, result, name](bool confirmed) {
+        if (!self)
+            return;
+        self->endImport();
+        if (confirmed)
+            self->mergeImport(result, name);
+    });
+}
+
+void AppShell::mergeImport(const ImportResult& result, const QString& name)
+{
+    const bool replaces = result.kind == ImportResult::Kind::Exam;
+    Importer::merge(m_exam, ImportResult(result));
+    ++m_changes;
+    if (replaces)
+        m_savedChanges = m_changes; // a freshly opened exam file has nothing unsaved
+    // The page on screen shows and edits the exam as it is now; an attempt
+    // keeps its own copy and is left alone.
+    if (isAttemptRunning())
+        redraw();
+    else
+        rebuildPage();
+    tell(QStringLiteral("Imported ") + name);
+}
+
+void AppShell::endImport()
+{
+    m_importing = false;
+    setImportBusy(false);
 }
 
 void AppShell::setImportBusy(bool busy)

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QWidget>
 
+#include <functional>
+
 class QFrame;
 class QVBoxLayout;
 
@@ -17,10 +19,14 @@ class HeaderBar;
 class NavigationRail;
 class PlatformRegistry;
 class SnackBar;
+struct ImportResult;
 
 // The one long-lived screen. It owns the current exam, the results and the
 // page index for the whole run; pages get what they show and report changes
-// through callbacks, and only the selected page exists.
+// through callbacks, and only the selected page exists. A change of the exam
+// that does not come from the page on screen (an import) rebuilds that page,
+// except under a running attempt, which works on its own copy and is never
+// disturbed: what the import has to say waits until the attempt ends.
 class QUIZMOOR_APP_EXPORT AppShell : public QWidget {
     Q_OBJECT
 
@@ -41,6 +47,9 @@ public:
     // Redraws what depends on the exam and results: the header and the rail.
     void redraw();
     bool isImporting() const { return m_importing; }
+    bool isAttemptRunning() const;
+    // Changed since the last save or the last exam-file import.
+    bool hasUnsavedChanges() const { return m_changes != m_savedChanges; }
 
     static constexpr const char* resultsKey = "results";
 
@@ -56,6 +65,15 @@ private:
     void saveExam();
     void importExamText();
     void importOpenedFile(OpenedFile file);
+    void finishImport(const ImportResult& result, const QString& name);
+    void confirmReplace(const ImportResult& result, const QString& name);
+    void mergeImport(const ImportResult& result, const QString& name);
+    void endImport();
+    void examEdited();
+    // Shows the message now, or once the running attempt has ended.
+    void tell(const QString& text);
+    void afterAttempt(std::function<void()> step);
+    void attemptEnded();
     void setImportBusy(bool busy);
     void loadResults();
     void onSubmitted(const ResultRecord& record);
@@ -67,6 +85,11 @@ private:
     QList<ResultRecord> m_results;
     int m_pageIndex = BuilderPage;
     bool m_importing = false;
+    // Counts changes of the exam; equal to m_savedChanges when nothing is
+    // unsaved.
+    quint64 m_changes = 0;
+    quint64 m_savedChanges = 0;
+    QList<std::function<void()>> m_afterAttempt;
     // A stored results text that could not be read; kept aside before the
     // first save writes over it.
     std::optional<QString> m_unreadableResults;

@@ -155,6 +155,39 @@ private slots:
         QCOMPARE(r.timestamp, QStringLiteral("2026-03-01 10:01:05"));
     }
 
+    // The exam the attempt started from may be replaced or cut while it runs
+    // (an import, an edit): the attempt keeps its own questions, order,
+    // settings and result.
+    void theAttemptKeepsTheExamItStartedWith()
+    {
+        Exam exam = examOf(3);
+        exam.timeLimitMinutes = 30;
+        ExamSession session(exam);
+        QRandomGenerator random(1);
+        session.start(QStringLiteral("Ann"), startTime, random);
+        session.toggleChoice(QStringLiteral("A"));
+
+        exam = examOf(1);
+        exam.title = QStringLiteral("Other");
+        exam.timeLimitMinutes = 1;
+        QCOMPARE(session.next(), ExamSession::Move::Moved);
+        QCOMPARE(session.next(), ExamSession::Move::Moved);
+        QCOMPARE(session.currentQuestion().text, QStringLiteral("Q3"));
+        session.toggleChoice(QStringLiteral("A"));
+        QCOMPARE(session.previous(), ExamSession::Move::Moved);
+        QCOMPARE(session.tick(startTime.addSecs(120))->text, QStringLiteral("28:00"));
+        const ResultRecord r = session.result(QStringLiteral("ann"), startTime.addSecs(130));
+        QCOMPARE(r.examTitle, QStringLiteral("Net"));
+        QCOMPARE(r.total, 3);
+        QCOMPARE(r.score, 2);
+
+        // The next attempt takes the exam as it is then.
+        session.end();
+        session.start(QStringLiteral("Ann"), startTime, random);
+        QCOMPARE(session.count(), 1);
+        QCOMPARE(session.exam().title, QStringLiteral("Other"));
+    }
+
     void picturesAndAnswerLine()
     {
         QTemporaryDir dir;

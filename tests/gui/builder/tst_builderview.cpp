@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTest>
 #include <QUndoStack>
 
@@ -276,6 +277,41 @@ private slots:
         QCOMPARE(title->text(), QStringLiteral("Untitled Exam"));
         QTest::keyClick(title, Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(m_exam.title, QStringLiteral(" Net "));
+    }
+
+    // A step recorded against rows the exam no longer has (the list was cut
+    // behind the page) changes nothing and leaves the history.
+    void stepsThatNoLongerFitAreDropped_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::newRow("add") << QStringLiteral("add");
+        QTest::newRow("edit") << QStringLiteral("edit");
+        QTest::newRow("delete") << QStringLiteral("delete");
+    }
+    void stepsThatNoLongerFitAreDropped()
+    {
+        QFETCH(QString, step);
+        build();
+        if (step == QStringLiteral("delete")) {
+            clickRow(2, true);
+        } else {
+            if (step == QStringLiteral("add"))
+                click("addQuestionButton");
+            else
+                clickRow(2, false);
+            QVERIFY(editor());
+            QTest::keyClicks(in<QPlainTextEdit>(editor(), "questionTextEdit"), QStringLiteral("Fourth"));
+            QTest::keyClicks(in<QLineEdit>(editor(), "choiceText0"), QStringLiteral("x"));
+            QTest::mouseClick(in<QWidget>(editor(), "saveQuestionButton"), Qt::LeftButton);
+        }
+        QTRY_COMPARE(m_view->undoStack()->count(), 1);
+
+        m_exam.questions = { numbered(1, QStringLiteral("Only")) };
+        const Exam cut = m_exam;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no longer applies")));
+        m_view->undoStack()->undo();
+        QCOMPARE(m_exam, cut);
+        QCOMPARE(m_view->undoStack()->count(), 0);
     }
 
     void bothSaveButtonsRunTheSaveAction_data()

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QThreadPool>
 
 #include <memory>
 
@@ -80,6 +81,39 @@ private:
         if (!bar->currentText().isEmpty())
             all.prepend(bar->currentText());
         return all;
+    }
+    // The exam "Mine" with three numbered questions, on a builder page drawn
+    // from it.
+    void startWithMine()
+    {
+        start();
+        m_shell->exam().title = QStringLiteral("Mine");
+        for (int i = 1; i <= 3; ++i) {
+            Question q(QStringLiteral("single"), QStringLiteral("Q") + QString::number(i));
+            q.choices = { Choice { QStringLiteral("A"), QStringLiteral("a"), {}, {} },
+                Choice { QStringLiteral("B"), QStringLiteral("b"), {}, {} } };
+            q.correct = { QStringLiteral("B") };
+            q.qnum = i;
+            m_shell->exam().questions << q;
+        }
+        m_shell->setPageIndex(AppShell::BuilderPage);
+        m_shell->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_shell.get()));
+    }
+    template <class T = QWidget> T* find(const char* name) const
+    {
+        return m_shell->findChild<T*>(QString::fromLatin1(name));
+    }
+    void ctrl(QWidget* target, Qt::Key key) { QTest::keyClick(target, key, Qt::ControlModifier); }
+    // Queues the file the next Ctrl+O opens.
+    void queueFile(const QString& name, const QByteArray& bytes)
+    {
+        m_fakes.fileOpenDialog->answers
+            << OpenedFile { name, QStringLiteral("/x/") + name, bytes, QString() };
+    }
+    static QByteArray otherExam()
+    {
+        return R"({"title": "Imported", "questions": [{"text": "a", "qnum": 10}, {"text": "b"}]})";
     }
     static ResultRecord record(const QString& user)
     {
@@ -406,6 +440,194 @@ private slots:
             actual << q.qnum.value_or(-1);
         QCOMPARE(actual, numbers);
         QVERIFY(!m_shell->isImporting());
+    }
+
+    // Edits on the builder, then an exam file opened over them: the page
+    // shows the new exam, and undo never carries the old edits into it.
+    void undoAfterAnImportLeavesTheImportedExamAlone_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::newRow("retitle") << QStringLiteral("retitle");
+        QTest::newRow("delete") << QStringLiteral("delete");
+        QTest::newRow("add") << QStringLiteral("add");
+    }
+    void undoAfterAnImportLeavesTheImportedExamAlone()
+    {
+        QFETCH(QString, edit);
+        startWithMine();
+        auto* list = find<QListView>("questionList");
+        if (edit == QStringLiteral("retitle")) {
+            QTest::keyClicks(find<QLineEdit>("examTitleField"), QStringLiteral(" draft"));
+        } else if (edit == QStringLiteral("delete")) {
+            list->setFocus();
+            list->setCurrentIndex(list->model()->index(0, 0));
+            QTest::keyClick(list, Qt::Key_Delete);
+        } else {
+            click("addQuestionButton");
+            auto* dialog = m_shell->findChild<QuestionEditorDialog*>();
+            QVERIFY(dialog);
+            QTest::keyClicks(dialog->findChild<QPlainTextEdit*>(QStringLiteral("questionTextEdit")),
+                QStringLiteral("Fourth"));
+            QTest::keyClicks(
+                dialog->findChild<QLineEdit*>(QStringLiteral("choiceText0")), QStringLiteral("x"));
+            QTest::mouseClick(
+                dialog->findChild<QWidget*>(QStringLiteral("saveQuestionButton")), Qt::LeftButton);
+        }
+        QTRY_VERIFY(m_shell->hasUnsavedChanges());
+
+        queueFile(QStringLiteral("other.exam"), otherExam());
+        ctrl(m_shell.get(), Qt::Key_O);
+        QTRY_COMPARE(m_shell->exam().title, QStringLiteral("Imported"));
+        QCOMPARE(m_fakes.confirm->requests.size(), 1); // the edits were not saved
+        const Exam imported = m_shell->exam();
+        QCOMPARE(imported.questions.size(), 2);
+        QVERIFY(!m_shell->hasUnsavedChanges());
+
+        // A new builder page, drawn from the imported exam.
+        QTRY_COMPARE(find<QLineEdit>("examTitleField")->text(), QStringLiteral("Imported"));
+        list = find<QListView>("questionList");
+        QCOMPARE(list->model()->rowCount(), 2);
+        list->setFocus();
+        for (int i = 0; i < 4; ++i) {
+            ctrl(list, Qt::Key_Z);
+            ctrl(find("examTitleField"), Qt::Key_Z);
+        }
+        QCOMPARE(m_shell->exam(), imported);
+
+        m_shell->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_shell.get()));
+        ctrl(m_shell.get(), Qt::Key_S);
+        QCOMPARE(m_fakes.fileSaver->requests.size(), 1);
+        QCOMPARE(m_fakes.fileSaver->requests.first().bytes, ExamFile::serialize(imported));
+    }
+
+    // An exam file opened just before the attempt starts lands while it
+    // runs: it reaches the shell's exam only (unsaved work is asked about
+    // once the attempt is over). Inside the attempt Ctrl+O and Ctrl+S do
+    // nothing; the import's message waits for its end.
+    void anAttemptKeepsItsOwnExam_data()
+    {
+        QTest::addColumn<bool>("unsaved");
+        QTest::newRow("saved exam") << false;
+        QTest::newRow("unsaved exam") << true;
+    }
+    void anAttemptKeepsItsOwnExam()
+    {
+        QFETCH(bool, unsaved);
+        startWithMine();
+        if (unsaved)
+            QTest::keyClicks(find<QLineEdit>("examTitleField"), QStringLiteral(" draft"));
+        const QString title = m_shell->exam().title;
+        m_shell->setPageIndex(AppShell::TakeExamPage);
+        queueFile(QStringLiteral("one.exam"), R"({"title": "One", "questions": [{"text": "x"}]})");
+        ctrl(m_shell.get(), Qt::Key_O); // allowed on the start form
+        QCOMPARE(m_fakes.fileOpenDialog->requests.size(), 1);
+        auto* name = find<QLineEdit>("candidateNameEdit");
+        QTest::keyClicks(name, QStringLiteral("Ann"));
+        QTest::keyClick(name, Qt::Key_Return);
+        QVERIFY(m_shell->isAttemptRunning());
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents(); // the import lands
+        QCOMPARE(m_shell->exam().title, unsaved ? title : QStringLiteral("One"));
+        QVERIFY(m_fakes.confirm->requests.isEmpty());
+
+        QWidget* exam = find("examView");
+        QVERIFY(exam);
+        queueFile(QStringLiteral("two.exam"), otherExam());
+        ctrl(exam, Qt::Key_O);
+        ctrl(exam, Qt::Key_S);
+        QCOMPARE(m_fakes.fileOpenDialog->requests.size(), 1);
+        QVERIFY(m_fakes.fileSaver->requests.isEmpty());
+        QVERIFY(shownMessages().isEmpty());
+
+        for (int i = 0; i < 2; ++i) {
+            QTest::mouseClick(find("choiceTile_B"), Qt::LeftButton);
+            QTest::keyClick(exam, Qt::Key_Right);
+        }
+        QTest::keyClick(exam, Qt::Key_Left); // moves within the attempt's three questions
+        QTest::keyClick(exam, Qt::Key_Right);
+        QTest::mouseClick(find("choiceTile_B"), Qt::LeftButton);
+        QVERIFY(m_shell->isAttemptRunning());
+        QTest::keyClick(exam, Qt::Key_Right); // submits at the last position
+
+        QCOMPARE(m_shell->pageIndex(), int(AppShell::ResultsPage));
+        QCOMPARE(m_shell->results().size(), 1);
+        const ResultRecord& result = m_shell->results().first();
+        QCOMPARE(result.examTitle, title);
+        QCOMPARE(result.total, 3);
+        QCOMPARE(result.score, 3);
+        QCOMPARE(m_fakes.confirm->requests.size(), unsaved ? 1 : 0);
+        QCOMPARE(shownMessages(), QStringList { QStringLiteral("Imported one.exam") });
+        QCOMPARE(m_shell->exam().title, QStringLiteral("One"));
+    }
+
+    void replacingUnsavedWorkAsksFirst_data()
+    {
+        QTest::addColumn<QString>("before"); // untouched, edited, settings changed or saved after an edit
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("answer"); // what the user answers if asked
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QString>("title"); // afterwards
+        QTest::addColumn<int>("count");
+
+        const QString exam = QStringLiteral("x.exam");
+        const QString bank = QStringLiteral("x.txt");
+        const QString edited = QStringLiteral("Mine draft");
+        QTest::newRow("edited, exam, replace") << "edited" << exam << true << true << "Imported" << 2;
+        QTest::newRow("edited, exam, cancel") << "edited" << exam << false << true << edited << 3;
+        QTest::newRow("settings, exam, replace") << "settings" << exam << true << true << "Imported" << 2;
+        QTest::newRow("saved, exam") << "saved" << exam << false << false << "Imported" << 2;
+        QTest::newRow("untouched, exam") << "untouched" << exam << false << false << "Imported" << 2;
+        QTest::newRow("edited, bank") << "edited" << bank << false << false << edited << 4;
+        QTest::newRow("untouched, bank") << "untouched" << bank << false << false << "Mine" << 4;
+    }
+    void replacingUnsavedWorkAsksFirst()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, file);
+        QFETCH(bool, answer);
+        QFETCH(bool, asked);
+        QFETCH(QString, title);
+        QFETCH(int, count);
+
+        startWithMine();
+        const bool onSettings = before == QStringLiteral("settings");
+        if (onSettings) {
+            m_shell->setPageIndex(AppShell::SettingsPage);
+            QTest::keyClicks(find<QLineEdit>("timeLimitField"), QStringLiteral("5"));
+        } else if (before != QStringLiteral("untouched")) {
+            QTest::keyClicks(find<QLineEdit>("examTitleField"), QStringLiteral(" draft"));
+        }
+        if (before == QStringLiteral("saved"))
+            click("saveExamButton");
+        const QString detail = m_shell->exam().title + QStringLiteral(" has 3 questions that are not saved.");
+        const QByteArray bank = "Q: 1 Which port does HTTPS use?\nA. 80\nB. 443\nAnswer: B\n";
+        queueFile(file, file.endsWith(QStringLiteral(".txt")) ? bank : otherExam());
+        m_fakes.confirm->answers << answer;
+        ctrl(m_shell.get(), Qt::Key_O);
+
+        QTRY_VERIFY(!m_shell->isImporting());
+        QCoreApplication::processEvents();
+        QCOMPARE(m_fakes.confirm->requests.size(), asked ? 1 : 0);
+        if (asked) {
+            const ConfirmRequest& request = m_fakes.confirm->requests.first();
+            QCOMPARE(request.question, QStringLiteral("Replace the current exam?"));
+            QCOMPARE(request.detail, detail);
+            QCOMPARE(request.confirmLabel, QStringLiteral("Replace"));
+            QCOMPARE(request.cancelLabel, QStringLiteral("Cancel"));
+        }
+        QCOMPARE(m_shell->exam().title, title);
+        QCOMPARE(m_shell->exam().questions.size(), count);
+        // The page on screen shows the exam as it is now.
+        if (onSettings)
+            QCOMPARE(
+                find<QLineEdit>("timeLimitField")->text(), QString::number(m_shell->exam().timeLimitMinutes));
+        else
+            QCOMPARE(find<QLineEdit>("examTitleField")->text(), title);
+        const bool kept = asked && !answer;
+        QCOMPARE(shownMessages().isEmpty(), kept); // a cancelled replace says nothing
+        // An opened exam file is the saved state; a bank adds unsaved questions.
+        QCOMPARE(m_shell->hasUnsavedChanges(), file == QStringLiteral("x.txt") || kept);
     }
 
     void cancelledImportSaysNothing()

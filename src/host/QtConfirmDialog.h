@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/ConfirmDialog.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace quizmoor {
+
+// A window-modal message box over the main window, in the application's
+// style; the cancel button is the default and Escape chooses it.
+class QtConfirmDialog : public ConfirmDialog {
+public:
+    explicit QtConfirmDialog(QWidget* parent);
+
+    void ask(const ConfirmRequest& request, Callback done) override;
+
+private:
+    QPointer<QWidget> m_parent;
+};
+
+} // namespace quizmoor
