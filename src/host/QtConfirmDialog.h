@@ -7,7 +7,7 @@
 
 namespace quizmoor {
 
-// A window-modal message box over the main window, in the application's
+// A window-modal Material dialog over the main window, in the application's
 // style; the cancel button is the default and Escape chooses it.
 class QtConfirmDialog : public ConfirmDialog {
 public:

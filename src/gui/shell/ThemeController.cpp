@@ -147,6 +147,12 @@ QString ThemeController::styleSheetFor(const ExamTheme& theme, const ColorScheme
         " padding: 8px; }\n");
     sheet += QStringLiteral("QToolButton[variant=\"icon\"]:hover { background: %1; }\n")
                  .arg(css::rgba(s.onSurface, 20));
+    sheet += QStringLiteral("QDialog#confirmDialog { background: %1; }\n")
+                 .arg(css::color(s.surfaceContainerHigh));
+    sheet += QStringLiteral("QLabel#confirmHeadline { color: %1; font-size: 24px; }\n")
+                 .arg(css::color(s.onSurface));
+    sheet += QStringLiteral("QLabel#confirmText { color: %1; font-size: 14px; }\n")
+                 .arg(css::color(s.onSurfaceVariant));
     sheet += QStringLiteral("QToolTip { background: %1; color: %2; border: none; padding: 4px 8px; }\n")
                  .arg(css::color(s.inverseSurface), css::color(s.inverseOnSurface));
     sheet += QStringLiteral(
