@@ -81,6 +81,7 @@ private slots:
         const Run r = run(
             { QStringLiteral("import"), QStringLiteral("--title"), QStringLiteral("Banked"), bank, bank });
         QCOMPARE(r.status, 0);
+        QCOMPARE(r.err, QStringLiteral("Imported bank.txt: 1 question added, 0 skipped\n").repeated(2));
         const std::optional<Exam> exam = ExamFile::read(r.out);
         QVERIFY(exam.has_value());
         QCOMPARE(exam->title, QStringLiteral("Banked"));
@@ -96,11 +97,12 @@ private slots:
         QTest::newRow("unsupported") << QStringLiteral("notes.doc") << QByteArray("x")
                                      << QStringLiteral("Unsupported file type. Please select .exam or .txt");
         QTest::newRow("empty") << QStringLiteral("bank.txt") << QByteArray()
-                               << QStringLiteral(
-                                      "Could not read this file. On mobile, open it from Files/Downloads "
-                                      "and try again.");
+                               << QStringLiteral("bank.txt is empty: there is nothing to import");
         QTest::newRow("bad JSON") << QStringLiteral("x.exam") << QByteArray("{")
-                                  << QStringLiteral("Import failed: ");
+                                  << QStringLiteral("x.exam is not a valid exam file: ");
+        QTest::newRow("bank without a valid question")
+            << QStringLiteral("bank.txt") << QByteArray("Q: 1 Pick\nA. one\n")
+            << QStringLiteral("bank.txt has no questions that can be imported (1 question skipped)");
     }
     void importFailuresWriteNothing()
     {
@@ -117,7 +119,7 @@ private slots:
 
         const Run missing = run({ QStringLiteral("import"), dir.filePath(QStringLiteral("gone.exam")) });
         QCOMPARE(missing.status, 1);
-        QVERIFY(missing.err.startsWith(QStringLiteral("Import failed: ")));
+        QCOMPARE(missing.err, QStringLiteral("gone.exam cannot be read: the file does not exist\n"));
         QVERIFY(missing.out.isEmpty());
     }
 };

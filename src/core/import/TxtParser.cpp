@@ -228,7 +228,8 @@ template <typename Finish> std::optional<Refusal> readBlocks(const QString& inpu
 
 } // namespace
 
-std::optional<QList<Question>> TxtParser::parseTxt(const QString& text, QString* error)
+std::optional<QList<Question>> TxtParser::parseTxt(
+    const QString& text, QString* error, QList<TxtBlockReport>* skipped)
 {
     QList<Question> accepted;
     int dropped = 0;
@@ -237,6 +238,8 @@ std::optional<QList<Question>> TxtParser::parseTxt(const QString& text, QString*
               if (problem) {
                   ++dropped;
                   qCDebug(lcCore) << "question at line" << line << "dropped:" << *problem;
+                  if (skipped)
+                      skipped->append(TxtBlockReport { int(accepted.size()) + dropped, line, *problem });
                   return;
               }
               question.qnum = accepted.size() + 1;
