@@ -14,6 +14,7 @@ struct TxtBlockReport {
     int number = 0; // 1-based, in order of the blocks found
     int line = 0; // 1-based line of the text where the block starts
     QString message; // empty when the question is accepted
+    QString text; // the question's text, as far as it was read
 };
 
 // Reads a tidy "Q:" question bank line by line.

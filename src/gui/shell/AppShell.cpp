@@ -6,6 +6,7 @@
 #include "gui/Logging.h"
 #include "gui/builder/BuilderView.h"
 #include "gui/exam/TakeExamView.h"
+#include "gui/import/ImportReportDialog.h"
 #include "gui/import/ImportView.h"
 #include "gui/results/ResultsView.h"
 #include "gui/settings/SettingsView.h"
@@ -20,6 +21,7 @@
 #include "platform/PreferencesStore.h"
 #include "platform/ProcessControl.h"
 
+#include <QFileInfo>
 #include <QFrame>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
@@ -210,13 +212,21 @@ void AppShell::saveExam()
         return;
     }
     const QPointer<AppShell> self(this);
-    saver->save(ExamFile::fileNameForTitle(m_exam.title), QString::fromLatin1(ExamFile::mimeType), bytes,
-        [self](const SaveResult& result) {
-            if (result.outcome == SaveResult::Outcome::Failed)
-                qCWarning(lcGui) << "exam not saved to" << result.path << ":" << result.error;
-            // Cancelled or failed saves say nothing.
-            if (self && result.saved())
+    const QString proposedName = ExamFile::fileNameForTitle(m_exam.title);
+    saver->save(proposedName, QString::fromLatin1(ExamFile::mimeType), bytes,
+        [self, proposedName](const SaveResult& result) {
+            // A cancelled save says nothing.
+            if (!self || result.outcome == SaveResult::Outcome::Cancelled)
+                return;
+            if (result.saved()) {
                 self->snack(QStringLiteral("Saved .exam with embedded images"));
+                return;
+            }
+            qCWarning(lcGui) << "exam not saved to" << result.path << ":" << result.error;
+            const QString name = result.path.isEmpty() ? proposedName : QFileInfo(result.path).fileName();
+            const QString reason
+                = result.error.isEmpty() ? QStringLiteral("the file could not be written") : result.error;
+            self->snack(QStringLiteral("Could not save ") + name + QStringLiteral(": ") + reason);
         });
 }
 
@@ -241,7 +251,7 @@ void AppShell::importOpenedFile(OpenedFile file)
 {
     if (!file.error.isEmpty()) {
         qCWarning(lcGui) << "import of" << file.path << "failed: the file cannot be read:" << file.error;
-        snack(Importer::failurePrefix + file.error);
+        snack(Importer::unreadableFileMessage(file.name, file.error));
         return;
     }
     // Large files are read on a worker thread so the window stays responsive;
@@ -254,16 +264,26 @@ void AppShell::importOpenedFile(OpenedFile file)
         watcher->deleteLater();
         m_importing = false;
         setImportBusy(false);
-        if (result.failed()) {
+        if (!result.skipped.isEmpty()) {
+            m_snackBar->enqueue(result.message, QStringLiteral("Details"),
+                [this, name, skipped = result.skipped] { showImportReport(name, skipped); });
+        } else {
             snack(result.message);
-            return;
         }
+        if (result.failed())
+            return;
         Importer::merge(m_exam, std::move(result));
         redraw();
-        snack(QStringLiteral("Imported ") + name);
     });
     watcher->setFuture(QtConcurrent::run(
         [name = file.name, bytes = std::move(file.bytes)] { return Importer::importFile(name, bytes); }));
+}
+
+void AppShell::showImportReport(const QString& fileName, const QList<TxtBlockReport>& skipped)
+{
+    auto* dialog = new ImportReportDialog(fileName, skipped, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
 }
 
 void AppShell::setImportBusy(bool busy)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/import/TxtParser.h"
 #include "core/model/Exam.h"
 #include "core/model/ResultRecord.h"
 #include "gui/AppExport.h"
@@ -56,6 +57,7 @@ private:
     void saveExam();
     void importExamText();
     void importOpenedFile(OpenedFile file);
+    void showImportReport(const QString& fileName, const QList<TxtBlockReport>& skipped);
     void setImportBusy(bool busy);
     void loadResults();
     void onSubmitted(const ResultRecord& record);

@@ -107,10 +107,13 @@ private slots:
         }
         QCOMPARE(result.skipped.size(), skipped);
         QCOMPARE(dropped.size(), skipped);
+        if (skipped > 0)
+            QCOMPARE(result.skipped.first().text, QStringLiteral("Pick"));
         for (qsizetype i = 0; i < dropped.size(); ++i) {
             QCOMPARE(result.skipped.at(i).number, dropped.at(i).number);
             QCOMPARE(result.skipped.at(i).line, dropped.at(i).line);
             QCOMPARE(result.skipped.at(i).message, dropped.at(i).message);
+            QCOMPARE(result.skipped.at(i).text, dropped.at(i).text);
         }
     }
 };
