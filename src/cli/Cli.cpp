@@ -102,6 +102,10 @@ std::optional<QString> formattedBank(const QString& path, QIODevice& err)
         fail(err, Importer::unreadableFileMessage(name, file.error));
         return std::nullopt;
     }
+    if (Importer::looksLikeUtf16(file.bytes)) {
+        fail(err, Importer::utf16Message(name));
+        return std::nullopt;
+    }
     QString error;
     std::optional<QString> tidy
         = QuestionTextAutoFormatter::convertText(QString::fromUtf8(file.bytes), &error);

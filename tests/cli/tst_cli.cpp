@@ -89,6 +89,34 @@ private slots:
         QCOMPARE(exam->questions.at(1).qnum.value_or(0), 2);
     }
 
+    // check names the same reasons and lines as the application's import report.
+    void checkListsEveryBlock_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("out");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("one kept, one dropped")
+            << QByteArray("Q: 1 Pick B\nA. one\nB. two\nAnswer: B\n\nQ: 2 Pick\nA. one\n") << 0
+            << QByteArray("1\tline 1\tok\n2\tline 6\tSingle must have one correct answer\n"
+                          "1 questions accepted, 1 dropped\n")
+            << QString();
+        QTest::newRow("UTF-16") << QByteArray("\xFF\xFEQ\0:\0", 6) << 1 << QByteArray()
+                                << QStringLiteral("bank.txt is UTF-16 text; save it as UTF-8\n");
+    }
+    void checkListsEveryBlock()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, status);
+        QFETCH(QByteArray, out);
+        QFETCH(QString, err);
+        QTemporaryDir dir;
+        const Run r = run({ QStringLiteral("check"), writeFile(dir, QStringLiteral("bank.txt"), bytes) });
+        QCOMPARE(r.status, status);
+        QCOMPARE(r.out, out);
+        QCOMPARE(r.err, err);
+    }
+
     void importFailuresWriteNothing_data()
     {
         QTest::addColumn<QString>("name");

@@ -15,6 +15,11 @@ QString Importer::emptyFileMessage(const QString& fileName)
     return fileName + QStringLiteral(" is empty: there is nothing to import");
 }
 
+QString Importer::utf16Message(const QString& fileName)
+{
+    return fileName + QStringLiteral(" is UTF-16 text; save it as UTF-8");
+}
+
 QString Importer::unreadableFileMessage(const QString& fileName, const QString& reason)
 {
     return fileName + QStringLiteral(" cannot be read: ") + reason;
@@ -111,7 +116,7 @@ ImportResult Importer::importFile(const QString& fileName, const QByteArray& byt
     else if (bytes.isEmpty())
         result = failure(emptyFileMessage(fileName));
     else if (looksLikeUtf16(bytes))
-        result = failure(fileName + QStringLiteral(" is UTF-16 text; save it as UTF-8"));
+        result = failure(utf16Message(fileName));
     else if (extension == QLatin1String("exam"))
         result = fromExam(fileName, bytes);
     else

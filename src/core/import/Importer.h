@@ -30,6 +30,7 @@ public:
     static const QString failurePrefix;
 
     static QString emptyFileMessage(const QString& fileName);
+    static QString utf16Message(const QString& fileName);
     // reason: why the file could not be read, as fileread::readWhole gives it.
     static QString unreadableFileMessage(const QString& fileName, const QString& reason);
 
