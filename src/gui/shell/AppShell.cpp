@@ -204,30 +204,52 @@ void AppShell::exitApplication()
 
 void AppShell::saveExam()
 {
-    images::embedImagesIntoExam(m_exam);
-    const QByteArray bytes = ExamFile::serialize(m_exam);
     auto* saver = m_registry.get<FileSaver>();
     if (!saver) {
         qCWarning(lcGui) << "exam not saved: no file saver is registered";
         return;
     }
+    if (m_saving.isRunning())
+        return; // one save at a time
     const QPointer<AppShell> self(this);
-    const QString proposedName = ExamFile::fileNameForTitle(m_exam.title);
-    saver->save(proposedName, QString::fromLatin1(ExamFile::mimeType), bytes,
-        [self, proposedName](const SaveResult& result) {
+    saver->choosePath(ExamFile::fileNameForTitle(m_exam.title), QString::fromLatin1(ExamFile::mimeType),
+        [self, saver](std::optional<QString> path) {
             // A cancelled save says nothing.
-            if (!self || result.outcome == SaveResult::Outcome::Cancelled)
-                return;
-            if (result.saved()) {
-                self->snack(QStringLiteral("Saved .exam with embedded images"));
-                return;
-            }
-            qCWarning(lcGui) << "exam not saved to" << result.path << ":" << result.error;
-            const QString name = result.path.isEmpty() ? proposedName : QFileInfo(result.path).fileName();
-            const QString reason
-                = result.error.isEmpty() ? QStringLiteral("the file could not be written") : result.error;
-            self->snack(QStringLiteral("Could not save ") + name + QStringLiteral(": ") + reason);
+            if (self && path)
+                self->writeExam(saver, *path);
         });
+}
+
+void AppShell::writeExam(FileSaver* saver, const QString& path)
+{
+    // The exam as it is now is embedded and written on a worker thread: a
+    // large exam takes seconds to build, and the window stays responsive.
+    setCursor(Qt::BusyCursor);
+    auto* watcher = new QFutureWatcher<SaveResult>(this);
+    connect(watcher, &QFutureWatcher<SaveResult>::finished, this, [this, watcher, path] {
+        const SaveResult result = watcher->result();
+        watcher->deleteLater();
+        unsetCursor();
+        if (result.saved()) {
+            snack(QStringLiteral("Saved .exam with embedded images"));
+            return;
+        }
+        qCWarning(lcGui) << "exam not saved to" << path << ":" << result.error;
+        const QString reason
+            = result.error.isEmpty() ? QStringLiteral("the file could not be written") : result.error;
+        snack(QStringLiteral("Could not save ") + QFileInfo(path).fileName() + QStringLiteral(": ") + reason);
+    });
+    m_saving = QtConcurrent::run([saver, path, exam = m_exam]() mutable {
+        images::embedImagesIntoExam(exam);
+        return saver->write(path, ExamFile::serialize(exam));
+    });
+    watcher->setFuture(m_saving);
+}
+
+AppShell::~AppShell()
+{
+    // The worker uses the file saver, which the registry may destroy once the shell is gone.
+    m_saving.waitForFinished();
 }
 
 void AppShell::importExamText()

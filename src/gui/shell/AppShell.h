@@ -5,7 +5,9 @@
 #include "core/model/ResultRecord.h"
 #include "gui/AppExport.h"
 #include "platform/FileOpenDialog.h"
+#include "platform/FileSaver.h"
 
+#include <QFuture>
 #include <QList>
 #include <QWidget>
 
@@ -14,6 +16,7 @@ class QVBoxLayout;
 
 namespace quizmoor {
 
+class FileSaver;
 class HeaderBar;
 class NavigationRail;
 class PlatformRegistry;
@@ -30,6 +33,7 @@ public:
     static constexpr int extendedRailMinWidth = 1101;
 
     explicit AppShell(PlatformRegistry& registry, QWidget* parent = nullptr);
+    ~AppShell() override;
 
     Exam& exam() { return m_exam; }
     const QList<ResultRecord>& results() const { return m_results; }
@@ -55,6 +59,7 @@ private:
     void rebuildPage();
     void exitApplication();
     void saveExam();
+    void writeExam(FileSaver* saver, const QString& path);
     void importExamText();
     void importOpenedFile(OpenedFile file);
     void showImportReport(const QString& fileName, const QList<TxtBlockReport>& skipped);
@@ -69,6 +74,7 @@ private:
     QList<ResultRecord> m_results;
     int m_pageIndex = BuilderPage;
     bool m_importing = false;
+    QFuture<SaveResult> m_saving;
     // A stored results text that could not be read; kept aside before the
     // first save writes over it.
     std::optional<QString> m_unreadableResults;

@@ -110,8 +110,8 @@ private slots:
         const auto& request = m_fakes.fileSaver->requests.first();
         QCOMPARE(request.proposedName, QStringLiteral("CCNA__Day_1.exam"));
         QCOMPARE(request.mimeType, QStringLiteral("application/json"));
+        QTRY_COMPARE(shownMessages(), QStringList { QStringLiteral("Saved .exam with embedded images") });
         QCOMPARE(request.bytes, ExamFile::serialize(m_shell->exam()));
-        QCOMPARE(shownMessages(), QStringList { QStringLiteral("Saved .exam with embedded images") });
     }
 
     // Cancelling says nothing; a failure says which file and why.
@@ -121,23 +121,22 @@ private slots:
         QTest::addColumn<QStringList>("messages");
         QTest::newRow("cancelled") << SaveResult { SaveResult::Outcome::Cancelled, {}, {} } << QStringList();
         QTest::newRow("failed") << SaveResult {
-            SaveResult::Outcome::Failed, QStringLiteral("/media/usb/Mine.exam"),
-            QStringLiteral("No space left on device")
+            SaveResult::Outcome::Failed, {}, QStringLiteral("No space left on device")
         } << QStringList { QStringLiteral("Could not save Mine.exam: No space left on device") };
-        QTest::newRow("failed before a path was chosen")
-            << SaveResult { SaveResult::Outcome::Failed, {}, {} }
-            << QStringList { QStringLiteral(
-                   "Could not save Untitled_Exam.exam: the file could not be written") };
+        QTest::newRow("failed without a reason") << SaveResult { SaveResult::Outcome::Failed, {},
+            {} } << QStringList { QStringLiteral("Could not save Mine.exam: the file could not be written") };
     }
     void saveOutcomesAreTold()
     {
         QFETCH(SaveResult, result);
         QFETCH(QStringList, messages);
         start();
+        m_shell->exam().title = QStringLiteral("Mine");
         m_fakes.fileSaver->answers << result;
         click("saveExamButton");
         QCOMPARE(m_fakes.fileSaver->requests.size(), 1);
-        QCOMPARE(shownMessages(), messages);
+        QTRY_COMPARE(shownMessages(), messages);
+        QTRY_COMPARE(m_shell->cursor().shape(), Qt::ArrowCursor); // the busy cursor is gone
     }
 
     void loadsStoredResultsAfterTheFirstDraw()
@@ -311,6 +310,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(m_shell.get()));
         QTest::keyClick(m_shell.get(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(m_fakes.fileSaver->requests.size(), 1);
+        QTRY_VERIFY(shownMessages().contains(QStringLiteral("Saved .exam with embedded images")));
         const QByteArray saved = m_fakes.fileSaver->requests.first().bytes;
 
         m_shell->exam() = Exam();
