@@ -1,5 +1,6 @@
 #include "cli/Cli.h"
 
+#include "core/import/FileReader.h"
 #include "core/import/Importer.h"
 #include "core/import/QuestionTextAutoFormatter.h"
 #include "core/import/TxtParser.h"
@@ -36,22 +37,6 @@ void write(QIODevice& device, const QString& text)
     device.write(text.toUtf8());
 }
 
-struct FileRead {
-    QByteArray bytes;
-    QString error;
-};
-
-FileRead readWhole(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return { {}, file.errorString() };
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return { {}, file.errorString() };
-    return { std::move(bytes), {} };
-}
-
 int fail(QIODevice& err, const QString& message)
 {
     write(err, message + u'\n');
@@ -81,14 +66,14 @@ int runImport(const QStringList& args, QIODevice& out, QIODevice& err)
         exam.title = *title;
     for (const QString& path : files) {
         const QString name = QFileInfo(path).fileName();
-        const FileRead file = readWhole(path);
+        const fileread::Result file = fileread::readWhole(path);
         if (!file.error.isEmpty())
-            return fail(err, Importer::failurePrefix + file.error);
+            return fail(err, Importer::unreadableFileMessage(name, file.error));
         ImportResult result = Importer::importFile(name, file.bytes);
         if (result.failed())
             return fail(err, result.message);
+        write(err, result.message + u'\n');
         Importer::merge(exam, std::move(result));
-        write(err, QStringLiteral("Imported ") + name + u'\n');
     }
 
     images::embedImagesIntoExam(exam);
@@ -112,9 +97,13 @@ std::optional<QString> formattedBank(const QString& path, QIODevice& err)
         fail(err, Importer::unsupportedTypeMessage);
         return std::nullopt;
     }
-    const FileRead file = readWhole(path);
+    const fileread::Result file = fileread::readWhole(path);
     if (!file.error.isEmpty()) {
-        fail(err, Importer::failurePrefix + file.error);
+        fail(err, Importer::unreadableFileMessage(name, file.error));
+        return std::nullopt;
+    }
+    if (Importer::looksLikeUtf16(file.bytes)) {
+        fail(err, Importer::utf16Message(name));
         return std::nullopt;
     }
     QString error;

@@ -1,6 +1,7 @@
 #include "host/QtFileOpenDialog.h"
 
-#include <QFile>
+#include "core/import/FileReader.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -31,16 +32,9 @@ OpenedFile QtFileOpenDialog::readFile(const QString& path)
     OpenedFile result;
     result.path = path;
     result.name = QFileInfo(path).fileName();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = file.errorString();
-        return result;
-    }
-    result.bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        result.error = file.errorString();
-        result.bytes.clear();
-    }
+    fileread::Result read = fileread::readWhole(path);
+    result.bytes = std::move(read.bytes);
+    result.error = std::move(read.error);
     return result;
 }
 

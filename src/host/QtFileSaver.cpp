@@ -10,8 +10,7 @@ QtFileSaver::QtFileSaver(QWidget* parent)
     : m_parent(parent)
 { }
 
-void QtFileSaver::save(
-    const QString& proposedName, const QString& mimeType, const QByteArray& bytes, Callback done)
+void QtFileSaver::choosePath(const QString& proposedName, const QString& mimeType, PathCallback done)
 {
     QFileDialog dialog(m_parent, QStringLiteral("Save"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -27,10 +26,15 @@ void QtFileSaver::save(
     Q_UNUSED(mimeType);
 
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        done(SaveResult { SaveResult::Outcome::Cancelled, {}, {} });
+        done(std::nullopt);
         return;
     }
-    done(writeAtomically(dialog.selectedFiles().constFirst(), bytes));
+    done(dialog.selectedFiles().constFirst());
+}
+
+SaveResult QtFileSaver::write(const QString& path, const QByteArray& bytes)
+{
+    return writeAtomically(path, bytes);
 }
 
 SaveResult QtFileSaver::writeAtomically(

@@ -15,8 +15,8 @@ class QtFileSaver : public FileSaver {
 public:
     explicit QtFileSaver(QWidget* parent);
 
-    void save(const QString& proposedName, const QString& mimeType, const QByteArray& bytes,
-        Callback done) override;
+    void choosePath(const QString& proposedName, const QString& mimeType, PathCallback done) override;
+    SaveResult write(const QString& path, const QByteArray& bytes) override;
 
     // hooks replace the file operations, for fault injection in tests.
     static SaveResult writeAtomically(

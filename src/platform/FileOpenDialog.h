@@ -13,7 +13,7 @@ struct OpenedFile {
     QString name;
     QString path;
     QByteArray bytes;
-    QString error; // set when the chosen file could not be read
+    QString error; // why the chosen file could not be read, in the user's words
 };
 
 // Lets the user choose one file among a labelled group of extensions.

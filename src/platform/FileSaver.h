@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace quizmoor {
 
@@ -17,15 +18,18 @@ struct SaveResult {
 };
 
 // Stores bytes in a file the user chooses, starting from a proposed name.
+// The place is asked for first, so the dialog opens at once and the caller
+// makes the bytes afterwards, off the UI thread if they are large.
 class FileSaver {
 public:
     static constexpr const char* serviceName = "fileSaver";
-    using Callback = std::function<void(SaveResult)>;
+    using PathCallback = std::function<void(std::optional<QString>)>;
 
     virtual ~FileSaver() = default;
-    virtual void save(
-        const QString& proposedName, const QString& mimeType, const QByteArray& bytes, Callback done)
-        = 0;
+    // done receives the chosen path, or nothing when the user cancelled.
+    virtual void choosePath(const QString& proposedName, const QString& mimeType, PathCallback done) = 0;
+    // Writes the bytes to path in one step. Called from a worker thread.
+    virtual SaveResult write(const QString& path, const QByteArray& bytes) = 0;
 };
 
 } // namespace quizmoor

@@ -81,11 +81,40 @@ private slots:
         const Run r = run(
             { QStringLiteral("import"), QStringLiteral("--title"), QStringLiteral("Banked"), bank, bank });
         QCOMPARE(r.status, 0);
+        QCOMPARE(r.err, QStringLiteral("Imported bank.txt: 1 question added, 0 skipped\n").repeated(2));
         const std::optional<Exam> exam = ExamFile::read(r.out);
         QVERIFY(exam.has_value());
         QCOMPARE(exam->title, QStringLiteral("Banked"));
         QCOMPARE(exam->questions.size(), 2);
         QCOMPARE(exam->questions.at(1).qnum.value_or(0), 2);
+    }
+
+    // check names the same reasons and lines as the application's import report.
+    void checkListsEveryBlock_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("out");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("one kept, one dropped")
+            << QByteArray("Q: 1 Pick B\nA. one\nB. two\nAnswer: B\n\nQ: 2 Pick\nA. one\n") << 0
+            << QByteArray("1\tline 1\tok\n2\tline 6\tSingle must have one correct answer\n"
+                          "1 questions accepted, 1 dropped\n")
+            << QString();
+        QTest::newRow("UTF-16") << QByteArray("\xFF\xFEQ\0:\0", 6) << 1 << QByteArray()
+                                << QStringLiteral("bank.txt is UTF-16 text; save it as UTF-8\n");
+    }
+    void checkListsEveryBlock()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, status);
+        QFETCH(QByteArray, out);
+        QFETCH(QString, err);
+        QTemporaryDir dir;
+        const Run r = run({ QStringLiteral("check"), writeFile(dir, QStringLiteral("bank.txt"), bytes) });
+        QCOMPARE(r.status, status);
+        QCOMPARE(r.out, out);
+        QCOMPARE(r.err, err);
     }
 
     void importFailuresWriteNothing_data()
@@ -96,11 +125,12 @@ private slots:
         QTest::newRow("unsupported") << QStringLiteral("notes.doc") << QByteArray("x")
                                      << QStringLiteral("Unsupported file type. Please select .exam or .txt");
         QTest::newRow("empty") << QStringLiteral("bank.txt") << QByteArray()
-                               << QStringLiteral(
-                                      "Could not read this file. On mobile, open it from Files/Downloads "
-                                      "and try again.");
+                               << QStringLiteral("bank.txt is empty: there is nothing to import");
         QTest::newRow("bad JSON") << QStringLiteral("x.exam") << QByteArray("{")
-                                  << QStringLiteral("Import failed: ");
+                                  << QStringLiteral("x.exam is not a valid exam file: ");
+        QTest::newRow("bank without a valid question")
+            << QStringLiteral("bank.txt") << QByteArray("Q: 1 Pick\nA. one\n")
+            << QStringLiteral("bank.txt has no questions that can be imported (1 question skipped)");
     }
     void importFailuresWriteNothing()
     {
@@ -117,7 +147,7 @@ private slots:
 
         const Run missing = run({ QStringLiteral("import"), dir.filePath(QStringLiteral("gone.exam")) });
         QCOMPARE(missing.status, 1);
-        QVERIFY(missing.err.startsWith(QStringLiteral("Import failed: ")));
+        QCOMPARE(missing.err, QStringLiteral("gone.exam cannot be read: the file does not exist\n"));
         QVERIFY(missing.out.isEmpty());
     }
 };

@@ -139,7 +139,10 @@ private slots:
         QCOMPARE(opened.name, QStringLiteral("Bank.TXT"));
         QCOMPARE(opened.bytes, QByteArrayLiteral("Q: one\n"));
         QVERIFY(opened.error.isEmpty());
-        QVERIFY(!QtFileOpenDialog::readFile(dir.path() + QStringLiteral("/gone.txt")).error.isEmpty());
+        // The reasons are the user's words, not the file library's.
+        QCOMPARE(QtFileOpenDialog::readFile(dir.path() + QStringLiteral("/gone.txt")).error,
+            QStringLiteral("the file does not exist"));
+        QCOMPARE(QtFileOpenDialog::readFile(dir.path()).error, QStringLiteral("it is a folder"));
     }
 };
 

@@ -10,11 +10,26 @@ void FakeImagePicker::pickImage(Callback done)
     done(answers.isEmpty() ? std::nullopt : answers.dequeue());
 }
 
-void FakeFileSaver::save(
-    const QString& proposedName, const QString& mimeType, const QByteArray& bytes, Callback done)
+void FakeFileSaver::choosePath(const QString& proposedName, const QString& mimeType, PathCallback done)
 {
-    requests << Request { proposedName, mimeType, bytes };
-    done(answers.isEmpty() ? SaveResult { SaveResult::Outcome::Saved, proposedName, {} } : answers.dequeue());
+    bool cancelled = false;
+    {
+        const QMutexLocker lock(&m_mutex);
+        requests << Request { proposedName, mimeType, {} };
+        m_pending = answers.isEmpty() ? std::nullopt : std::optional<SaveResult>(answers.dequeue());
+        cancelled = m_pending && m_pending->outcome == SaveResult::Outcome::Cancelled;
+    }
+    if (cancelled)
+        done(std::nullopt);
+    else
+        done(QStringLiteral("/saved/") + proposedName);
+}
+
+SaveResult FakeFileSaver::write(const QString& path, const QByteArray& bytes)
+{
+    const QMutexLocker lock(&m_mutex);
+    requests.last().bytes = bytes;
+    return m_pending.value_or(SaveResult { SaveResult::Outcome::Saved, path, {} });
 }
 
 void FakeFileOpenDialog::openFile(const QString& groupLabel, const QStringList& extensions, Callback done)

@@ -15,6 +15,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QMutex>
 #include <QQueue>
 #include <QStringList>
 
@@ -34,10 +35,16 @@ public:
         QString mimeType;
         QByteArray bytes;
     };
-    QQueue<SaveResult> answers; // empty queue: saved
-    QList<Request> requests;
-    void save(const QString& proposedName, const QString& mimeType, const QByteArray& bytes,
-        Callback done) override;
+    // One per save: Cancelled cancels the dialog, any other outcome is what
+    // the write gives; an empty queue saves to "/saved/<proposed name>".
+    QQueue<SaveResult> answers;
+    QList<Request> requests; // bytes are filled in when the write happens
+    void choosePath(const QString& proposedName, const QString& mimeType, PathCallback done) override;
+    SaveResult write(const QString& path, const QByteArray& bytes) override;
+
+private:
+    QMutex m_mutex; // write runs on a worker thread
+    std::optional<SaveResult> m_pending;
 };
 
 class FakeFileOpenDialog : public FileOpenDialog {

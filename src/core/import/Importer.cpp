@@ -2,21 +2,51 @@
 
 #include "core/Logging.h"
 #include "core/import/QuestionTextAutoFormatter.h"
-#include "core/import/TxtParser.h"
 #include "core/model/ExamFile.h"
 
 namespace quizmoor {
 
 const QString Importer::unsupportedTypeMessage
     = QStringLiteral("Unsupported file type. Please select .exam or .txt");
-const QString Importer::emptyFileMessage
-    = QStringLiteral("Could not read this file. On mobile, open it from Files/Downloads and try again.");
 const QString Importer::failurePrefix = QStringLiteral("Import failed: ");
+
+QString Importer::emptyFileMessage(const QString& fileName)
+{
+    return fileName + QStringLiteral(" is empty: there is nothing to import");
+}
+
+QString Importer::utf16Message(const QString& fileName)
+{
+    return fileName + QStringLiteral(" is UTF-16 text; save it as UTF-8");
+}
+
+QString Importer::unreadableFileMessage(const QString& fileName, const QString& reason)
+{
+    return fileName + QStringLiteral(" cannot be read: ") + reason;
+}
 
 QString Importer::extensionOf(const QString& fileName)
 {
     const qsizetype dot = fileName.lastIndexOf(u'.');
     return dot < 0 ? QString() : fileName.mid(dot + 1).toLower();
+}
+
+bool Importer::looksLikeUtf16(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return true;
+    // A UTF-8 file has no NUL outside a text, and JSON and banks have none in
+    // a text either: a NUL at every other byte of the start is UTF-16.
+    const qsizetype checked = qMin<qsizetype>(bytes.size(), 256) & ~qsizetype(1);
+    if (checked < 2)
+        return false;
+    bool evenNul = true;
+    bool oddNul = true;
+    for (qsizetype i = 0; i < checked; i += 2) {
+        evenNul = evenNul && bytes.at(i) == '\0';
+        oddNul = oddNul && bytes.at(i + 1) == '\0';
+    }
+    return evenNul != oddNul;
 }
 
 namespace {
@@ -29,70 +59,70 @@ ImportResult failure(const QString& message)
     return result;
 }
 
-ImportResult refused(const QString& fileName, const QString& message)
+ImportResult fromExam(const QString& fileName, const QByteArray& bytes)
 {
-    qCWarning(lcCore) << "import of" << fileName << "refused:" << message;
-    return failure(message);
-}
-
-ImportResult fromExam(std::optional<Exam>&& exam, const QString& error)
-{
+    // Read straight from the bytes: no UTF-16 copy of a large file.
+    QString error;
+    std::optional<Exam> exam = ExamFile::read(bytes, &error);
     if (!exam)
-        return failure(error);
+        return failure(fileName + QStringLiteral(" is not a valid exam file: ") + error);
     ImportResult result;
     result.kind = ImportResult::Kind::Exam;
     result.exam = std::move(*exam);
+    result.message = QStringLiteral("Imported ") + fileName;
     return result;
 }
 
-ImportResult fromBank(const QString& text)
+QString countOf(qsizetype count, const QString& one, const QString& many)
+{
+    return QString::number(count) + u' ' + (count == 1 ? one : many);
+}
+
+ImportResult fromBank(const QString& fileName, const QString& text)
 {
     QString error;
     const std::optional<QString> tidy = QuestionTextAutoFormatter::convertText(text, &error);
     if (!tidy)
-        return failure(error);
-    std::optional<QList<Question>> questions = TxtParser::parseTxt(*tidy, &error);
-    if (!questions)
-        return failure(error);
+        return failure(Importer::failurePrefix + error);
     ImportResult result;
+    std::optional<QList<Question>> questions = TxtParser::parseTxt(*tidy, &error, &result.skipped);
+    if (!questions)
+        return failure(Importer::failurePrefix + error);
+    if (questions->isEmpty()) {
+        result.kind = ImportResult::Kind::Failed;
+        result.message = fileName + QStringLiteral(" has no questions that can be imported");
+        if (!result.skipped.isEmpty())
+            result.message += QStringLiteral(" (")
+                + countOf(result.skipped.size(), QStringLiteral("question"), QStringLiteral("questions"))
+                + QStringLiteral(" skipped)");
+        return result;
+    }
     result.kind = ImportResult::Kind::Questions;
+    result.message = QStringLiteral("Imported ") + fileName + QStringLiteral(": ")
+        + countOf(questions->size(), QStringLiteral("question added"), QStringLiteral("questions added"))
+        + QStringLiteral(", ") + QString::number(result.skipped.size()) + QStringLiteral(" skipped");
     result.questions = std::move(*questions);
     return result;
 }
 
 } // namespace
 
-ImportResult Importer::parse(const QString& text, const QString& extension)
-{
-    if (extension == QLatin1String("exam")) {
-        QString error;
-        std::optional<Exam> exam = ExamFile::read(text.toUtf8(), &error);
-        return fromExam(std::move(exam), error);
-    }
-    return fromBank(text);
-}
-
 ImportResult Importer::importFile(const QString& fileName, const QByteArray& bytes)
 {
     const QString extension = extensionOf(fileName);
-    if (extension != QLatin1String("txt") && extension != QLatin1String("exam"))
-        return refused(fileName, unsupportedTypeMessage);
-    if (bytes.isEmpty())
-        return refused(fileName, emptyFileMessage);
-
     ImportResult result;
-    if (extension == QLatin1String("exam")) {
-        // Read straight from the bytes: no UTF-16 copy of a large file.
-        QString error;
-        std::optional<Exam> exam = ExamFile::read(bytes, &error);
-        result = fromExam(std::move(exam), error);
-    } else {
-        result = fromBank(QString::fromUtf8(bytes));
-    }
-    if (result.failed()) {
+    if (extension != QLatin1String("txt") && extension != QLatin1String("exam"))
+        result = failure(unsupportedTypeMessage);
+    else if (bytes.isEmpty())
+        result = failure(emptyFileMessage(fileName));
+    else if (looksLikeUtf16(bytes))
+        result = failure(utf16Message(fileName));
+    else if (extension == QLatin1String("exam"))
+        result = fromExam(fileName, bytes);
+    else
+        result = fromBank(fileName, QString::fromUtf8(bytes));
+    if (result.failed())
         qCWarning(lcCore) << "import of" << fileName << "refused:" << result.message;
-        result.message = failurePrefix + result.message;
-    }
     return result;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/import/TxtParser.h"
 #include "core/model/Exam.h"
 
 #include <QByteArray>
@@ -9,13 +10,15 @@
 namespace quizmoor {
 
 // What reading one file gave: a whole exam (an .exam file), questions to
-// append (a .txt bank), or a failure with the message to show.
+// append (a .txt bank), or a failure; message is what the user is told.
 struct ImportResult {
     enum class Kind { Exam, Questions, Failed };
     Kind kind = Kind::Failed;
     Exam exam;
     QList<Question> questions;
-    QString message; // for a failure: the whole message shown to the user
+    // The blocks of a bank that were dropped, each with its line and reason.
+    QList<TxtBlockReport> skipped;
+    QString message;
 
     bool failed() const { return kind == Kind::Failed; }
 };
@@ -24,19 +27,23 @@ struct ImportResult {
 class Importer {
 public:
     static const QString unsupportedTypeMessage;
-    static const QString emptyFileMessage;
     static const QString failurePrefix;
+
+    static QString emptyFileMessage(const QString& fileName);
+    static QString utf16Message(const QString& fileName);
+    // reason: why the file could not be read, as fileread::readWhole gives it.
+    static QString unreadableFileMessage(const QString& fileName, const QString& reason);
 
     // The lower-case part after the last "." of a file name; empty without one.
     static QString extensionOf(const QString& fileName);
 
-    // Reads decoded text by extension: "exam" gives an exam, anything else a
-    // list of questions from the tidied bank. A reader's error gives Failed
-    // with the error text alone (no prefix) in message.
-    static ImportResult parse(const QString& text, const QString& extension);
+    // True for bytes that start with a UTF-16 byte-order mark, or whose start
+    // has a NUL in every other byte (UTF-16 text of mostly Latin letters).
+    static bool looksLikeUtf16(const QByteArray& bytes);
 
     // Everything the import does with a chosen file short of merging: the
-    // extension rule, the empty-file rule, decoding and reading.
+    // extension rule, the empty-file rule, decoding and reading. The message
+    // names the file; a bank with no question to add is a failure.
     static ImportResult importFile(const QString& fileName, const QByteArray& bytes);
 
     // Merges a successful result into exam in one step: an exam replaces it,

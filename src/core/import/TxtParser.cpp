@@ -228,7 +228,8 @@ template <typename Finish> std::optional<Refusal> readBlocks(const QString& inpu
 
 } // namespace
 
-std::optional<QList<Question>> TxtParser::parseTxt(const QString& text, QString* error)
+std::optional<QList<Question>> TxtParser::parseTxt(
+    const QString& text, QString* error, QList<TxtBlockReport>* skipped)
 {
     QList<Question> accepted;
     int dropped = 0;
@@ -237,6 +238,9 @@ std::optional<QList<Question>> TxtParser::parseTxt(const QString& text, QString*
               if (problem) {
                   ++dropped;
                   qCDebug(lcCore) << "question at line" << line << "dropped:" << *problem;
+                  if (skipped)
+                      skipped->append(
+                          TxtBlockReport { int(accepted.size()) + dropped, line, *problem, question.text });
                   return;
               }
               question.qnum = accepted.size() + 1;
@@ -258,12 +262,13 @@ QList<TxtBlockReport> TxtParser::check(const QString& text)
 {
     QList<TxtBlockReport> reports;
     const std::optional<Refusal> refusal
-        = readBlocks(text, [&](Question&&, int line, const std::optional<QString>& problem) {
-              reports.append(TxtBlockReport { int(reports.size() + 1), line, problem.value_or(QString()) });
+        = readBlocks(text, [&](Question&& question, int line, const std::optional<QString>& problem) {
+              reports.append(TxtBlockReport {
+                  int(reports.size() + 1), line, problem.value_or(QString()), std::move(question.text) });
           });
     if (refusal)
-        reports.append(
-            TxtBlockReport { int(reports.size() + 1), refusal->blockLine, refusalMessage(refusal->line) });
+        reports.append(TxtBlockReport {
+            int(reports.size() + 1), refusal->blockLine, refusalMessage(refusal->line), {} });
     return reports;
 }
 

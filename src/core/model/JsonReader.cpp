@@ -1,7 +1,10 @@
 #include "core/model/JsonReader.h"
 
+#include "core/Logging.h"
+
 #include <QString>
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -73,6 +76,10 @@ class DocumentBuilder : public nlohmann::json_sax<ordered_json> {
 public:
     ordered_json root;
     std::string failure;
+    // How many bytes the parser had read, the refused one included.
+    std::size_t failurePosition = 0;
+    // failure is the parser's own text, to be put in words before it is shown.
+    bool failureIsLibraryText = false;
 
     bool null() override { return add(ordered_json(nullptr)); }
     bool boolean(bool value) override { return add(ordered_json(value)); }
@@ -92,9 +99,11 @@ public:
     bool start_array(std::size_t) override { return open(ordered_json::array()); }
     bool end_array() override { return close(); }
 
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) override
     {
+        failurePosition = position;
         failure = e.what();
+        failureIsLibraryText = true;
         return false;
     }
 
@@ -546,6 +555,130 @@ private:
     }
 };
 
+// The parser's token names in the words of a message.
+std::string tokenWords(std::string_view token, std::string_view context)
+{
+    static const std::unordered_map<std::string_view, std::string_view> words {
+        { "'[', '{', or a literal", "a value" },
+        { "end of input", "the end of the file" },
+        { "string literal", "a text" },
+        { "number literal", "a number" },
+        { "true literal", "true" },
+        { "false literal", "false" },
+        { "null literal", "null" },
+    };
+    // The parser names only the closing bracket where a comma would do too.
+    if (token == "'}'" && context == "object")
+        return "',' or '}'";
+    if (token == "']'" && context == "array")
+        return "',' or ']'";
+    if (token == "string literal" && context == "object key")
+        return "a quoted name";
+    const auto found = words.find(token);
+    return std::string(found == words.end() ? token : found->second);
+}
+
+// What the scanner refused, by the start of its message.
+std::string scannerWords(std::string_view message)
+{
+    static const std::pair<std::string_view, std::string_view> words[] {
+        { "invalid string: missing closing quote", "expected the closing quote of a text" },
+        { "invalid string: control character", "a control character in a text must be escaped" },
+        { "invalid string: ill-formed UTF-8", "a text holds bytes that are not UTF-8" },
+        { "invalid string: forbidden character after backslash", "expected an escape after '\\'" },
+        { "invalid string:", "expected four hex digits of a valid \\u escape" },
+        { "invalid number", "expected a digit in a number" },
+        { "invalid literal", "expected a value" },
+        { "invalid BOM", "expected a value after a damaged byte-order mark" },
+    };
+    for (const auto& [start, text] : words) {
+        if (message.starts_with(start))
+            return std::string(text);
+    }
+    return "unexpected character";
+}
+
+// The parser's message as "expected X, found Y". The parser's text has the
+// form "... syntax error while parsing CONTEXT - PROBLEM[; expected TOKEN]",
+// where PROBLEM is "unexpected TOKEN" or "SCANNER MESSAGE; last read: '...'".
+struct ParseErrorWords {
+    std::string text;
+    bool foundToken = false; // the parser had read a whole token it did not expect
+};
+
+ParseErrorWords describeParseError(std::string_view what)
+{
+    if (what.find("number overflow") != std::string_view::npos)
+        return { "a number is too large", true };
+    std::string_view context;
+    if (const std::size_t at = what.find("while parsing "); at != std::string_view::npos) {
+        context = what.substr(at + 14);
+        context = context.substr(0, context.find(" - "));
+    }
+    const std::size_t dash = what.find(" - ");
+    if (dash == std::string_view::npos)
+        return { "the text is not JSON" };
+    std::string_view problem = what.substr(dash + 3);
+    if (const std::size_t last = problem.find("; last read: "); last != std::string_view::npos)
+        return { context == "object key" ? "expected a quoted name" : scannerWords(problem.substr(0, last)) };
+    std::string_view expected;
+    if (const std::size_t at = problem.rfind("; expected "); at != std::string_view::npos) {
+        expected = problem.substr(at + 11);
+        problem = problem.substr(0, at);
+    }
+    if (problem.starts_with("unexpected "))
+        problem.remove_prefix(11);
+    const bool whole = problem != "end of input";
+    if (expected == "end of input")
+        return { "unexpected text after the end of the document", whole };
+    if (expected.empty())
+        return { "unexpected " + tokenWords(problem, context), whole };
+    return { "expected " + tokenWords(expected, context) + ", found " + tokenWords(problem, {}), whole };
+}
+
+// The offset where the token ending at end (its last byte) starts: a text
+// back to its opening quote, a number or word back over its characters.
+std::size_t tokenStart(std::string_view text, std::size_t end)
+{
+    const auto wordChar = [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '+'
+            || c == '-' || c == '.';
+    };
+    std::size_t start = end;
+    if (text[end] == '"') {
+        while (start > 0) {
+            --start;
+            std::size_t backslashes = 0;
+            while (backslashes < start && text[start - 1 - backslashes] == '\\')
+                ++backslashes;
+            if (text[start] == '"' && backslashes % 2 == 0)
+                break;
+        }
+    } else {
+        while (start > 0 && wordChar(text[start - 1]) && wordChar(text[end]))
+            --start;
+    }
+    return start;
+}
+
+// " at line L, column C" for the byte at offset, counting characters.
+std::string placeOf(std::string_view text, std::size_t offset)
+{
+    offset = std::min(offset, text.size());
+    std::size_t line = 1;
+    std::size_t column = 1;
+    for (std::size_t i = 0; i < offset; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\n') {
+            ++line;
+            column = 1;
+        } else if ((c & 0xC0) != 0x80) {
+            ++column;
+        }
+    }
+    return " at line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
 std::optional<ordered_json> parseWithNlohmann(std::string_view utf8, QString* error)
 {
     DocumentBuilder builder;
@@ -553,13 +686,30 @@ std::optional<ordered_json> parseWithNlohmann(std::string_view utf8, QString* er
     try {
         ok = ordered_json::sax_parse(utf8, &builder, nlohmann::detail::input_format_t::json, true, false);
     } catch (const std::exception& e) {
-        builder.failure = e.what();
+        qCWarning(lcCore) << "JSON parser failed:" << e.what();
+        builder.failure = "the text is not JSON";
+        ok = false;
+    }
+    // The parser takes a NUL for the end of the input; in a text it is an
+    // error of its own, so a NUL left after a document is bytes after it.
+    if (const std::size_t nul = utf8.find('\0'); ok && nul != std::string_view::npos) {
+        builder.failure = "unexpected text after the end of the document" + placeOf(utf8, nul);
         ok = false;
     }
     if (!ok) {
+        if (builder.failureIsLibraryText) {
+            qCInfo(lcCore) << "JSON refused:" << builder.failure.c_str();
+            const ParseErrorWords words = describeParseError(builder.failure);
+            // The count includes the refused byte; at the end it is one past it.
+            std::size_t at
+                = std::min(builder.failurePosition > 0 ? builder.failurePosition - 1 : 0, utf8.size());
+            if (words.foundToken && at < utf8.size())
+                at = tokenStart(utf8, at);
+            builder.failure = words.text + placeOf(utf8, at);
+        }
         if (error)
             *error = QString::fromStdString(
-                builder.failure.empty() ? std::string("invalid JSON") : builder.failure);
+                builder.failure.empty() ? std::string("the text is not JSON") : builder.failure);
         return std::nullopt;
     }
     return std::move(builder.root);

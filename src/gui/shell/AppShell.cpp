@@ -6,6 +6,7 @@
 #include "gui/Logging.h"
 #include "gui/builder/BuilderView.h"
 #include "gui/exam/TakeExamView.h"
+#include "gui/import/ImportReportDialog.h"
 #include "gui/import/ImportView.h"
 #include "gui/results/ResultsView.h"
 #include "gui/settings/SettingsView.h"
@@ -21,6 +22,7 @@
 #include "platform/PreferencesStore.h"
 #include "platform/ProcessControl.h"
 
+#include <QFileInfo>
 #include <QFrame>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
@@ -219,6 +221,23 @@ void AppShell::tell(const QString& text)
         snack(text);
 }
 
+void AppShell::tellImport(const ImportResult& result, const QString& name)
+{
+    // Skipped blocks are offered from the message; the report lists them.
+    const auto show = [this, message = result.message, skipped = result.skipped, name] {
+        if (skipped.isEmpty()) {
+            snack(message);
+            return;
+        }
+        m_snackBar->enqueue(
+            message, QStringLiteral("Details"), [this, name, skipped] { showImportReport(name, skipped); });
+    };
+    if (isAttemptRunning())
+        afterAttempt(show);
+    else
+        show();
+}
+
 void AppShell::afterAttempt(std::function<void()> step)
 {
     m_afterAttempt << std::move(step);
@@ -247,25 +266,55 @@ void AppShell::saveExam()
 {
     if (isAttemptRunning())
         return;
-    images::embedImagesIntoExam(m_exam);
-    const QByteArray bytes = ExamFile::serialize(m_exam);
     auto* saver = m_registry.get<FileSaver>();
     if (!saver) {
         qCWarning(lcGui) << "exam not saved: no file saver is registered";
         return;
     }
+    if (m_saving.isRunning())
+        return; // one save at a time
     const QPointer<AppShell> self(this);
-    saver->save(ExamFile::fileNameForTitle(m_exam.title), QString::fromLatin1(ExamFile::mimeType), bytes,
-        [self, changes = m_changes](const SaveResult& result) {
-            if (result.outcome == SaveResult::Outcome::Failed)
-                qCWarning(lcGui) << "exam not saved to" << result.path << ":" << result.error;
-            // Cancelled or failed saves say nothing.
-            if (!self || !result.saved())
-                return;
-            // What was saved is the exam as it was when the save began.
-            self->m_savedChanges = changes;
-            self->snack(QStringLiteral("Saved .exam with embedded images"));
+    saver->choosePath(ExamFile::fileNameForTitle(m_exam.title), QString::fromLatin1(ExamFile::mimeType),
+        [self, saver](std::optional<QString> path) {
+            // A cancelled save says nothing.
+            if (self && path)
+                self->writeExam(saver, *path);
         });
+}
+
+void AppShell::writeExam(FileSaver* saver, const QString& path)
+{
+    // What is saved is the exam as it is now; later edits stay unsaved.
+    const quint64 changes = m_changes;
+    // The exam as it is now is embedded and written on a worker thread: a
+    // large exam takes seconds to build, and the window stays responsive.
+    setCursor(Qt::BusyCursor);
+    auto* watcher = new QFutureWatcher<SaveResult>(this);
+    connect(watcher, &QFutureWatcher<SaveResult>::finished, this, [this, watcher, path, changes] {
+        const SaveResult result = watcher->result();
+        watcher->deleteLater();
+        unsetCursor();
+        if (result.saved()) {
+            m_savedChanges = changes;
+            snack(QStringLiteral("Saved .exam with embedded images"));
+            return;
+        }
+        qCWarning(lcGui) << "exam not saved to" << path << ":" << result.error;
+        const QString reason
+            = result.error.isEmpty() ? QStringLiteral("the file could not be written") : result.error;
+        snack(QStringLiteral("Could not save ") + QFileInfo(path).fileName() + QStringLiteral(": ") + reason);
+    });
+    m_saving = QtConcurrent::run([saver, path, exam = m_exam]() mutable {
+        images::embedImagesIntoExam(exam);
+        return saver->write(path, ExamFile::serialize(exam));
+    });
+    watcher->setFuture(m_saving);
+}
+
+AppShell::~AppShell()
+{
+    // The worker uses the file saver, which the registry may destroy once the shell is gone.
+    m_saving.waitForFinished();
 }
 
 void AppShell::importExamText()
@@ -289,7 +338,7 @@ void AppShell::importOpenedFile(OpenedFile file)
 {
     if (!file.error.isEmpty()) {
         qCWarning(lcGui) << "import of" << file.path << "failed: the file cannot be read:" << file.error;
-        tell(Importer::failurePrefix + file.error);
+        tell(Importer::unreadableFileMessage(file.name, file.error));
         return;
     }
     // Large files are read on a worker thread so the window stays responsive;
@@ -310,7 +359,7 @@ void AppShell::finishImport(const ImportResult& result, const QString& name)
 {
     if (result.failed()) {
         endImport();
-        tell(result.message);
+        tellImport(result, name);
         return;
     }
     // Appending questions loses nothing; replacing unsaved work asks first.
@@ -362,13 +411,20 @@ void AppShell::mergeImport(const ImportResult& result, const QString& name)
         redraw();
     else
         rebuildPage();
-    tell(QStringLiteral("Imported ") + name);
+    tellImport(result, name);
 }
 
 void AppShell::endImport()
 {
     m_importing = false;
     setImportBusy(false);
+}
+
+void AppShell::showImportReport(const QString& fileName, const QList<TxtBlockReport>& skipped)
+{
+    auto* dialog = new ImportReportDialog(fileName, skipped, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
 }
 
 void AppShell::setImportBusy(bool busy)

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core/import/TxtParser.h"
 #include "core/model/Exam.h"
 #include "core/model/ResultRecord.h"
 #include "gui/AppExport.h"
 #include "platform/FileOpenDialog.h"
+#include "platform/FileSaver.h"
 
+#include <QFuture>
 #include <QList>
 #include <QWidget>
 
@@ -15,6 +18,7 @@ class QVBoxLayout;
 
 namespace quizmoor {
 
+class FileSaver;
 class HeaderBar;
 class NavigationRail;
 class PlatformRegistry;
@@ -35,6 +39,7 @@ public:
     static constexpr int extendedRailMinWidth = 1101;
 
     explicit AppShell(PlatformRegistry& registry, QWidget* parent = nullptr);
+    ~AppShell() override;
 
     Exam& exam() { return m_exam; }
     const QList<ResultRecord>& results() const { return m_results; }
@@ -63,6 +68,7 @@ private:
     void rebuildPage();
     void exitApplication();
     void saveExam();
+    void writeExam(FileSaver* saver, const QString& path);
     void importExamText();
     void importOpenedFile(OpenedFile file);
     void finishImport(const ImportResult& result, const QString& name);
@@ -72,8 +78,10 @@ private:
     void examEdited();
     // Shows the message now, or once the running attempt has ended.
     void tell(const QString& text);
+    void tellImport(const ImportResult& result, const QString& name);
     void afterAttempt(std::function<void()> step);
     void attemptEnded();
+    void showImportReport(const QString& fileName, const QList<TxtBlockReport>& skipped);
     void setImportBusy(bool busy);
     void loadResults();
     void onSubmitted(const ResultRecord& record);
@@ -90,6 +98,7 @@ private:
     quint64 m_changes = 0;
     quint64 m_savedChanges = 0;
     QList<std::function<void()>> m_afterAttempt;
+    QFuture<SaveResult> m_saving;
     // A stored results text that could not be read; kept aside before the
     // first save writes over it.
     std::optional<QString> m_unreadableResults;

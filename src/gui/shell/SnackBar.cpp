@@ -4,6 +4,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 
 namespace quizmoor {
@@ -11,6 +12,7 @@ namespace quizmoor {
 SnackBar::SnackBar(QWidget* parent)
     : QWidget(parent)
     , m_label(new QLabel(this))
+    , m_action(new QPushButton(this))
     , m_timer(new QTimer(this))
 {
     setObjectName(QStringLiteral("snackBar"));
@@ -18,24 +20,43 @@ SnackBar::SnackBar(QWidget* parent)
     m_label->setObjectName(QStringLiteral("snackText"));
     m_label->setTextFormat(Qt::PlainText);
     m_label->setWordWrap(true);
+    m_action->setObjectName(QStringLiteral("snackAction"));
+    m_action->setFlat(true);
+    m_action->setCursor(Qt::PointingHandCursor);
+    m_action->hide();
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(20, 14, 20, 14);
-    layout->addWidget(m_label);
+    layout->setContentsMargins(20, 14, 12, 14);
+    layout->setSpacing(8);
+    layout->addWidget(m_label, 1);
+    layout->addWidget(m_action, 0, Qt::AlignVCenter);
 
     m_timer->setSingleShot(true);
-    m_timer->setInterval(displayMs);
-    connect(m_timer, &QTimer::timeout, this, [this] {
-        m_current.clear();
-        hide();
-        showNext();
+    connect(m_timer, &QTimer::timeout, this, &SnackBar::dismiss);
+    connect(m_action, &QPushButton::clicked, this, [this] {
+        // Dismissed first: the action may open a window over the bar.
+        const std::function<void()> action = m_current.action;
+        dismiss();
+        if (action)
+            action();
     });
 
     auto restyle = [this] {
         const ColorScheme& s = ThemeController::instance().scheme();
+        const QColor primary = QColor::fromRgb(s.inversePrimary);
+        QColor hover = primary;
+        hover.setAlphaF(0.08);
+        QColor pressed = primary;
+        pressed.setAlphaF(0.12);
         setStyleSheet(
             QStringLiteral("QWidget#snackBar { background: %1; border-radius: 8px; }"
-                           " QLabel#snackText { color: %2; font-size: 14px; }")
-                .arg(QColor::fromRgb(s.inverseSurface).name(), QColor::fromRgb(s.inverseOnSurface).name()));
+                           " QLabel#snackText { color: %2; font-size: 14px; }"
+                           " QPushButton#snackAction { color: %3; background: transparent; border: none;"
+                           " border-radius: 18px; font-size: 14px; font-weight: 500; min-height: 36px;"
+                           " padding: 0 12px; }"
+                           " QPushButton#snackAction:hover { background: %4; }"
+                           " QPushButton#snackAction:pressed { background: %5; }")
+                .arg(QColor::fromRgb(s.inverseSurface).name(), QColor::fromRgb(s.inverseOnSurface).name(),
+                    primary.name(), hover.name(QColor::HexArgb), pressed.name(QColor::HexArgb)));
     };
     connect(&ThemeController::instance(), &ThemeController::themeChanged, this, restyle);
     restyle();
@@ -44,8 +65,26 @@ SnackBar::SnackBar(QWidget* parent)
 
 void SnackBar::enqueue(const QString& text)
 {
-    m_pending << text;
-    if (m_current.isEmpty() && !m_timer->isActive())
+    add(Message { text, {}, {} });
+}
+
+void SnackBar::enqueue(const QString& text, const QString& actionText, std::function<void()> action)
+{
+    add(Message { text, actionText, std::move(action) });
+}
+
+QStringList SnackBar::pending() const
+{
+    QStringList texts;
+    for (const Message& message : m_pending)
+        texts << message.text;
+    return texts;
+}
+
+void SnackBar::add(Message message)
+{
+    m_pending << std::move(message);
+    if (m_current.text.isEmpty() && !m_timer->isActive())
         showNext();
 }
 
@@ -54,12 +93,23 @@ void SnackBar::showNext()
     if (m_pending.isEmpty())
         return;
     m_current = m_pending.takeFirst();
-    m_label->setText(m_current);
+    m_label->setText(m_current.text);
+    const bool hasAction = bool(m_current.action);
+    m_action->setText(m_current.actionText);
+    m_action->setVisible(hasAction);
     reposition();
     show();
     raise();
-    m_timer->start();
-    emit messageShown(m_current);
+    m_timer->start(hasAction ? actionDisplayMs : displayMs);
+    emit messageShown(m_current.text);
+}
+
+void SnackBar::dismiss()
+{
+    m_timer->stop();
+    m_current = Message();
+    hide();
+    showNext();
 }
 
 void SnackBar::reposition()

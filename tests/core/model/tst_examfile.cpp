@@ -245,6 +245,8 @@ private slots:
         QTest::newRow("leading zero") << QByteArray("{\"time_limit_minutes\": 01}") << false << QString();
         QTest::newRow("trailing comma") << QByteArray("{\"title\": \"x\",}") << false << QString();
         QTest::newRow("text after the object") << QByteArray("{\"title\": \"x\"} 1") << false << QString();
+        QTest::newRow("text after a NUL after the object")
+            << QByteArray("{\"title\": \"x\"}\0{\"title\": \"y\"}", 30) << false << QString();
         QTest::newRow("byte-order mark")
             << QByteArray("\xEF\xBB\xBF{\"title\": \"x\"}") << true << QStringLiteral("x");
     }
@@ -259,7 +261,46 @@ private slots:
         if (readable)
             QCOMPARE(exam->title, title);
         else
-            QVERIFY(!error.isEmpty());
+            QVERIFY2(!error.isEmpty() && !error.contains(QLatin1String("json.exception")), qPrintable(error));
+    }
+
+    // The parser's own text never reaches the user: what was expected, and
+    // where, counted in lines and characters.
+    void describesParseErrorsInWords_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("error");
+        auto row = [](const char* name, const QByteArray& bytes, const char* error) {
+            QTest::newRow(name) << bytes << QString::fromUtf8(error);
+        };
+        row("truncated after a value", "{\n  \"title\": \"x\"",
+            "expected ',' or '}', found the end of the file at line 2, column 15");
+        row("truncated inside a text", "{\"title\": \"a",
+            "expected the closing quote of a text at line 1, column 13");
+        row("missing comma", "{\"a\": 1\n \"b\": 2}",
+            "expected ',' or '}', found a text at line 2, column 2");
+        row("missing comma in an array", "{\"a\": [1 2]}",
+            "expected ',' or ']', found a number at line 1, column 10");
+        row("not JSON", "exam: yes", "expected a value at line 1, column 1");
+        row("unquoted name", "{title: 1}", "expected a quoted name at line 1, column 3");
+        row("missing colon", "{\"title\" 1}", "expected ':', found a number at line 1, column 10");
+        row("column counts characters", "{\"t\": \"\xC3\xA9\xC3\xA9\", x}",
+            "expected a quoted name at line 1, column 13");
+        row("text after the object", "{\"title\": \"x\"} 1",
+            "unexpected text after the end of the document at line 1, column 16");
+        row("text after a NUL", QByteArray("{}\n\0{}", 6),
+            "unexpected text after the end of the document at line 2, column 1");
+        row("raw tab in a text", "{\"title\": \"a\tb\"}",
+            "a control character in a text must be escaped at line 1, column 13");
+        row("number too large", "{\"a\": 1e999}", "a number is too large at line 1, column 7");
+    }
+    void describesParseErrorsInWords()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, error);
+        QString message;
+        QVERIFY(!ExamFile::read(bytes, &message).has_value());
+        QCOMPARE(message, error);
     }
 
     void readsAnObjectOfManyKeysInLinearTime()

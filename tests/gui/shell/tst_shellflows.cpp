@@ -18,11 +18,13 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTableWidget>
 #include <QTest>
 #include <QThreadPool>
 
@@ -142,25 +144,33 @@ private slots:
         const auto& request = m_fakes.fileSaver->requests.first();
         QCOMPARE(request.proposedName, QStringLiteral("CCNA__Day_1.exam"));
         QCOMPARE(request.mimeType, QStringLiteral("application/json"));
+        QTRY_COMPARE(shownMessages(), QStringList { QStringLiteral("Saved .exam with embedded images") });
         QCOMPARE(request.bytes, ExamFile::serialize(m_shell->exam()));
-        QCOMPARE(shownMessages(), QStringList { QStringLiteral("Saved .exam with embedded images") });
     }
 
-    void saysNothingWhenTheSaveDoesNotHappen_data()
+    // Cancelling says nothing; a failure says which file and why.
+    void saveOutcomesAreTold_data()
     {
-        QTest::addColumn<int>("outcome");
-        QTest::newRow("cancelled") << int(SaveResult::Outcome::Cancelled);
-        QTest::newRow("failed") << int(SaveResult::Outcome::Failed);
+        QTest::addColumn<SaveResult>("result");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("cancelled") << SaveResult { SaveResult::Outcome::Cancelled, {}, {} } << QStringList();
+        QTest::newRow("failed") << SaveResult {
+            SaveResult::Outcome::Failed, {}, QStringLiteral("No space left on device")
+        } << QStringList { QStringLiteral("Could not save Mine.exam: No space left on device") };
+        QTest::newRow("failed without a reason") << SaveResult { SaveResult::Outcome::Failed, {},
+            {} } << QStringList { QStringLiteral("Could not save Mine.exam: the file could not be written") };
     }
-    void saysNothingWhenTheSaveDoesNotHappen()
+    void saveOutcomesAreTold()
     {
-        QFETCH(int, outcome);
+        QFETCH(SaveResult, result);
+        QFETCH(QStringList, messages);
         start();
-        m_fakes.fileSaver->answers << SaveResult { SaveResult::Outcome(outcome), {},
-            QStringLiteral("disk full") };
+        m_shell->exam().title = QStringLiteral("Mine");
+        m_fakes.fileSaver->answers << result;
         click("saveExamButton");
         QCOMPARE(m_fakes.fileSaver->requests.size(), 1);
-        QVERIFY(shownMessages().isEmpty());
+        QTRY_COMPARE(shownMessages(), messages);
+        QTRY_COMPARE(m_shell->cursor().shape(), Qt::ArrowCursor); // the busy cursor is gone
     }
 
     void loadsStoredResultsAfterTheFirstDraw()
@@ -334,6 +344,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(m_shell.get()));
         QTest::keyClick(m_shell.get(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(m_fakes.fileSaver->requests.size(), 1);
+        QTRY_VERIFY(shownMessages().contains(QStringLiteral("Saved .exam with embedded images")));
         const QByteArray saved = m_fakes.fileSaver->requests.first().bytes;
 
         m_shell->exam() = Exam();
@@ -383,30 +394,37 @@ private slots:
                                       << QStringLiteral("Unsupported file type. Please select .exam or .txt")
                                       << QStringLiteral("Mine") << unchanged;
         QTest::newRow("empty file") << QStringLiteral("bank.txt") << QByteArray() << QString()
-                                    << QStringLiteral("Could not read this file. On mobile, open it from "
-                                                      "Files/Downloads and try again.")
+                                    << QStringLiteral("bank.txt is empty: there is nothing to import")
                                     << QStringLiteral("Mine") << unchanged;
         QTest::newRow("unreadable file")
-            << QStringLiteral("bank.txt") << QByteArray() << QStringLiteral("Permission denied")
-            << QStringLiteral("Import failed: Permission denied") << QStringLiteral("Mine") << unchanged;
+            << QStringLiteral("bank.txt") << QByteArray() << QStringLiteral("permission denied")
+            << QStringLiteral("bank.txt cannot be read: permission denied") << QStringLiteral("Mine")
+            << unchanged;
         QTest::newRow("exam that is an array")
             << QStringLiteral("x.exam") << QByteArray("[1]") << QString()
-            << QStringLiteral("Import failed: the exam file must hold a JSON object")
+            << QStringLiteral("x.exam is not a valid exam file: the exam file must hold a JSON object")
             << QStringLiteral("Mine") << unchanged;
         QTest::newRow("exam with a wrong shape")
             << QStringLiteral("x.exam") << QByteArray(R"({"questions": {}})") << QString()
-            << QStringLiteral("Import failed: questions must be an array") << QStringLiteral("Mine")
-            << unchanged;
+            << QStringLiteral("x.exam is not a valid exam file: questions must be an array")
+            << QStringLiteral("Mine") << unchanged;
+        QTest::newRow("exam cut short")
+            << QStringLiteral("x.exam") << QByteArray(R"({"title": "Imported")") << QString()
+            << QStringLiteral("x.exam is not a valid exam file: expected ',' or '}', found the end of the "
+                              "file at line 1, column 21")
+            << QStringLiteral("Mine") << unchanged;
         QTest::newRow("exam replaces and renumbers")
             << QStringLiteral("bank.tar.exam") << exam << QString()
             << QStringLiteral("Imported bank.tar.exam") << QStringLiteral("Imported")
             << QList<qint64> { 1, 2, 3 };
         QTest::newRow("bank appends and renumbers")
-            << QStringLiteral("Bank.TXT") << bank.toUtf8() << QString() << QStringLiteral("Imported Bank.TXT")
-            << QStringLiteral("Mine") << QList<qint64> { 1, 2, 3, 4 };
-        QTest::newRow("bank without answers adds nothing")
+            << QStringLiteral("Bank.TXT") << bank.toUtf8() << QString()
+            << QStringLiteral("Imported Bank.TXT: 1 question added, 0 skipped") << QStringLiteral("Mine")
+            << QList<qint64> { 1, 2, 3, 4 };
+        QTest::newRow("bank without answers is a failure")
             << QStringLiteral("bank.txt") << QByteArray("Q: 1 Which?\nA. x\nB. y\n") << QString()
-            << QStringLiteral("Imported bank.txt") << QStringLiteral("Mine") << unchanged;
+            << QStringLiteral("bank.txt has no questions that can be imported (1 question skipped)")
+            << QStringLiteral("Mine") << unchanged;
     }
     void importFlowMessagesAndMerges()
     {
@@ -498,6 +516,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(m_shell.get()));
         ctrl(m_shell.get(), Qt::Key_S);
         QCOMPARE(m_fakes.fileSaver->requests.size(), 1);
+        QTRY_VERIFY(shownMessages().contains(QStringLiteral("Saved .exam with embedded images")));
         QCOMPARE(m_fakes.fileSaver->requests.first().bytes, ExamFile::serialize(imported));
     }
 
@@ -628,6 +647,47 @@ private slots:
         QCOMPARE(shownMessages().isEmpty(), kept); // a cancelled replace says nothing
         // An opened exam file is the saved state; a bank adds unsaved questions.
         QCOMPARE(m_shell->hasUnsavedChanges(), file == QStringLiteral("x.txt") || kept);
+    }
+
+    // A bank with skipped blocks says so, and the message's action lists
+    // each skipped block with its line and the reason.
+    void skippedBlocksAreListedFromTheMessage()
+    {
+        start();
+        const QByteArray bank = "Q: 1 No answer\nA. x\nB. y\n\n"
+                                "Q: 2 Kept\nA. x\nB. y\nAnswer: B\n\n"
+                                "Q: 3 No choices\nAnswer: A\n";
+        m_fakes.fileOpenDialog->answers
+            << OpenedFile { QStringLiteral("bank.txt"), QStringLiteral("/x/bank.txt"), bank, {} };
+        m_shell->setPageIndex(AppShell::ImportPage);
+        click("importFileButton");
+        QTRY_COMPARE(shownMessages(),
+            QStringList { QStringLiteral("Imported bank.txt: 1 question added, 2 skipped") });
+        QCOMPARE(m_shell->exam().questions.size(), 1);
+
+        auto* action = m_shell->findChild<QPushButton*>(QStringLiteral("snackAction"));
+        QVERIFY(action);
+        QTRY_VERIFY(action->isVisible());
+        QCOMPARE(action->text(), QStringLiteral("Details"));
+        QTest::mouseClick(action, Qt::LeftButton);
+
+        QDialog* report = nullptr;
+        QTRY_VERIFY((report = m_shell->findChild<QDialog*>(QStringLiteral("importReportDialog")))
+            && report->isVisible());
+        auto* table = report->findChild<QTableWidget*>(QStringLiteral("importReportList"));
+        QVERIFY(table);
+        QStringList rows;
+        for (int row = 0; row < table->rowCount(); ++row)
+            rows << table->item(row, 0)->text() + u'|' + table->item(row, 1)->text() + u'|'
+                    + table->item(row, 2)->text();
+        QCOMPARE(rows,
+            (QStringList { QStringLiteral("1|No answer|Single must have one correct answer"),
+                QStringLiteral("10|No choices|No choices") }));
+        QVERIFY(shownMessages().isEmpty()); // the action dismissed the message
+
+        QTest::mouseClick(
+            report->findChild<QPushButton*>(QStringLiteral("importReportClose")), Qt::LeftButton);
+        QTRY_VERIFY(!m_shell->findChild<QDialog*>(QStringLiteral("importReportDialog")));
     }
 
     void cancelledImportSaysNothing()

@@ -1,0 +1,60 @@
+#include "core/import/FileReader.h"
+
+#include "core/Logging.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace quizmoor::fileread {
+
+namespace {
+
+// QFile reports every failure to open as OpenError; the file's state says which.
+QString reasonFor(const QFile& file)
+{
+    const QFileInfo info(file.fileName());
+    switch (file.error()) {
+    case QFileDevice::OpenError:
+    case QFileDevice::PermissionsError:
+        if (!info.exists())
+            return QStringLiteral("the file does not exist");
+        if (info.isDir())
+            return QStringLiteral("it is a folder");
+        if (!info.isReadable())
+            return QStringLiteral("permission denied");
+        return QStringLiteral("the file cannot be opened");
+    case QFileDevice::ResourceError:
+        return QStringLiteral("not enough memory or system resources");
+    case QFileDevice::ReadError:
+    case QFileDevice::FatalError:
+    case QFileDevice::AbortError:
+    case QFileDevice::TimeOutError:
+        return QStringLiteral("the device reported a read error");
+    default:
+        return QStringLiteral("an unexpected error occurred");
+    }
+}
+
+Result failed(const QFile& file)
+{
+    qCWarning(lcCore) << "cannot read" << file.fileName() << ":" << file.errorString();
+    return { {}, reasonFor(file) };
+}
+
+} // namespace
+
+Result readWhole(const QString& path)
+{
+    // Opening a folder succeeds on some systems; reading it then fails.
+    if (QFileInfo(path).isDir())
+        return { {}, QStringLiteral("it is a folder") };
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return failed(file);
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return failed(file);
+    return { std::move(bytes), {} };
+}
+
+} // namespace quizmoor::fileread
