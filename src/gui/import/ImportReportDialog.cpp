@@ -2,8 +2,10 @@
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -37,6 +39,9 @@ ImportReportDialog::ImportReportDialog(
     setWindowTitle(QStringLiteral("Skipped questions"));
     setModal(true);
 
+    auto* headline = new QLabel(QStringLiteral("Skipped questions"), this);
+    headline->setObjectName(QStringLiteral("importReportHeadline"));
+
     auto* summary = new QLabel(this);
     summary->setObjectName(QStringLiteral("importReportSummary"));
     summary->setTextFormat(Qt::PlainText);
@@ -53,6 +58,10 @@ ImportReportDialog::ImportReportDialog(
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setWordWrap(false);
+    table->setShowGrid(false);
+    table->setFrameShape(QFrame::NoFrame);
+    table->horizontalHeader()->setHighlightSections(false);
+    table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     for (int row = 0; row < skipped.size(); ++row) {
         const TxtBlockReport& report = skipped.at(row);
         table->setItem(row, 0, cell(QString::number(report.line)));
@@ -64,10 +73,18 @@ ImportReportDialog::ImportReportDialog(
     table->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    buttons->button(QDialogButtonBox::Close)->setObjectName(QStringLiteral("importReportClose"));
+    QPushButton* close = buttons->button(QDialogButtonBox::Close);
+    close->setObjectName(QStringLiteral("importReportClose"));
+    close->setProperty("variant", QStringLiteral("text"));
+    close->setIcon(QIcon());
+    close->style()->unpolish(close); // the variant is read when the button is polished
+    close->style()->polish(close);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 16);
+    layout->setSpacing(16);
+    layout->addWidget(headline);
     layout->addWidget(summary);
     layout->addWidget(table, 1);
     layout->addWidget(buttons);

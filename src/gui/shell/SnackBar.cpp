@@ -117,7 +117,12 @@ void SnackBar::reposition()
     if (!parentWidget())
         return;
     const int available = parentWidget()->width() - 48;
-    const int w = qBound(qMin(344, available), sizeHint().width() + 40, qMin(640, available));
+    // A wrapping label hints a narrow width; ask for the text on one line
+    // (and the action beside it) and wrap only past the widest snack bar.
+    int natural = m_label->fontMetrics().horizontalAdvance(m_label->text()) + 40;
+    if (m_action->isVisibleTo(this))
+        natural += m_action->sizeHint().width() + 16;
+    const int w = qBound(qMin(344, available), qMax(natural, sizeHint().width() + 40), qMin(640, available));
     const int h = heightForWidth(w) > 0 ? heightForWidth(w) : sizeHint().height();
     setGeometry((parentWidget()->width() - w) / 2, parentWidget()->height() - h - 24, w, h);
 }

@@ -147,8 +147,22 @@ QString ThemeController::styleSheetFor(const ExamTheme& theme, const ColorScheme
         " padding: 8px; }\n");
     sheet += QStringLiteral("QToolButton[variant=\"icon\"]:hover { background: %1; }\n")
                  .arg(css::rgba(s.onSurface, 20));
-    sheet += QStringLiteral("QDialog#confirmDialog { background: %1; }\n")
+    sheet += QStringLiteral("QDialog#confirmDialog, QDialog#importReportDialog { background: %1; }\n")
                  .arg(css::color(s.surfaceContainerHigh));
+    sheet += QStringLiteral("QLabel#importReportHeadline { color: %1; font-size: 24px; }\n")
+                 .arg(css::color(s.onSurface));
+    sheet += QStringLiteral("QLabel#importReportSummary { color: %1; font-size: 14px; }\n")
+                 .arg(css::color(s.onSurfaceVariant));
+    sheet
+        += QStringLiteral("QTableWidget#importReportList { background: transparent; border: none; color: %1;"
+                          " selection-background-color: %2; selection-color: %3; }\n")
+               .arg(css::color(s.onSurface), css::color(s.secondaryContainer),
+                   css::color(s.onSecondaryContainer));
+    sheet
+        += QStringLiteral("QTableWidget#importReportList QHeaderView::section { background: %3; border: none;"
+                          " border-bottom: 1px solid %1; color: %2; font-weight: 600; padding: 6px 8px; }\n")
+               .arg(css::color(s.outlineVariant), css::color(s.onSurfaceVariant),
+                   css::color(s.surfaceContainerHigh));
     sheet += QStringLiteral("QLabel#confirmHeadline { color: %1; font-size: 24px; }\n")
                  .arg(css::color(s.onSurface));
     sheet += QStringLiteral("QLabel#confirmText { color: %1; font-size: 14px; }\n")
