@@ -118,8 +118,12 @@ Result replace(const QString& path, const QByteArray& bytes, const Hooks& hooks)
                                            : temp.write(bytes.constData() + done, size);
         if (hooks.write && written > 0)
             temp.write(bytes.constData() + done, written);
-        if (written <= 0)
-            return { false, hooks.write ? QStringLiteral("Writing failed.") : temp.errorString() };
+        if (written <= 0) {
+            if (!hooks.write)
+                return { false, temp.errorString() };
+            return { false,
+                errno ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("Writing failed.") };
+        }
         done += written;
     }
     if (!temp.flush() || ::fsync(temp.handle()) != 0)

@@ -4,10 +4,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QStandardPaths>
 #include <QUrl>
 
 namespace quizmoor {
+
+namespace {
+
+constexpr int updateLockTimeoutMs = 10000;
+
+} // namespace
 
 FilePreferencesStore::FilePreferencesStore(QString directory, atomicfile::Hooks hooks)
     : m_directory(std::move(directory))
@@ -27,34 +35,63 @@ QString FilePreferencesStore::fileForKey(const QString& key) const
     return m_directory + u'/' + QString::fromLatin1(safe) + QStringLiteral(".value");
 }
 
-std::optional<QString> FilePreferencesStore::read(const QString& key)
+StoredValue FilePreferencesStore::read(const QString& key)
 {
-    QFile file(fileForKey(key));
-    if (!file.exists())
-        return std::nullopt; // no value yet
+    const QFileInfo info(fileForKey(key));
+    if (!info.exists() && !info.isSymLink())
+        return {}; // no value yet
+    if (!info.isFile()) {
+        qCWarning(lcHost) << "preference" << key << "cannot be read: it is not a file";
+        return { StoredValue::State::Unreadable, {}, QStringLiteral("It is not a file.") };
+    }
+    QFile file(info.filePath());
     if (!file.open(QIODevice::ReadOnly)) {
         qCWarning(lcHost) << "preference" << key << "cannot be opened:" << file.errorString();
-        return std::nullopt;
+        return { StoredValue::State::Unreadable, {}, file.errorString() };
     }
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         qCWarning(lcHost) << "preference" << key << "cannot be read:" << file.errorString();
-        return std::nullopt;
+        return { StoredValue::State::Unreadable, {}, file.errorString() };
     }
-    return QString::fromUtf8(bytes);
+    return { StoredValue::State::Read, std::move(bytes), {} };
 }
 
-bool FilePreferencesStore::write(const QString& key, const QString& value)
+StoreResult FilePreferencesStore::write(const QString& key, const QByteArray& value)
 {
     if (!QDir().mkpath(m_directory)) {
         qCWarning(lcHost) << "preference" << key << "not stored: the folder" << m_directory
                           << "cannot be created";
-        return false;
+        return { false, QStringLiteral("The folder ") + m_directory + QStringLiteral(" cannot be created.") };
     }
-    const atomicfile::Result result = atomicfile::replace(fileForKey(key), value.toUtf8(), m_hooks);
+    const atomicfile::Result result = atomicfile::replace(fileForKey(key), value, m_hooks);
     if (!result.ok)
         qCWarning(lcHost) << "preference" << key << "not stored:" << result.error;
-    return result.ok;
+    return { result.ok, result.error };
+}
+
+StoreResult FilePreferencesStore::update(const QString& key, const Change& change)
+{
+    if (!QDir().mkpath(m_directory)) {
+        qCWarning(lcHost) << "preference" << key << "not updated: the folder" << m_directory
+                          << "cannot be created";
+        return { false, QStringLiteral("The folder ") + m_directory + QStringLiteral(" cannot be created.") };
+    }
+    // Distinct from the lock of the atomic replace, which is taken inside.
+    const QFileInfo target(fileForKey(key));
+    QLockFile lock(m_directory + QStringLiteral("/.") + target.fileName() + QStringLiteral(".update-lock"));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(updateLockTimeoutMs)) {
+        const QString error = lock.error() == QLockFile::LockFailedError
+            ? QStringLiteral("Another instance of the program is writing it.")
+            : QStringLiteral("The folder does not allow a lock file.");
+        qCWarning(lcHost) << "preference" << key << "not updated:" << error;
+        return { false, error };
+    }
+    const std::optional<QByteArray> next = change(read(key));
+    if (!next)
+        return { true, {} };
+    return write(key, *next);
 }
 
 } // namespace quizmoor

@@ -15,8 +15,11 @@ public:
 
     static QString defaultLocation();
 
-    std::optional<QString> read(const QString& key) override;
-    bool write(const QString& key, const QString& value) override;
+    StoredValue read(const QString& key) override;
+    StoreResult write(const QString& key, const QByteArray& value) override;
+    // Holds a lock file beside the value (".<file>.update-lock") for the
+    // whole read and write; a lock left by a process that died is taken over.
+    StoreResult update(const QString& key, const Change& change) override;
 
     QString fileForKey(const QString& key) const;
 

@@ -1,21 +1,43 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace quizmoor {
 
-// A per-user key-value store of texts that survives the end of the program.
+// What a key holds now. A value that exists but cannot be read is told
+// apart from no value, so that nobody writes over it unknowingly.
+struct StoredValue {
+    enum class State { Absent, Read, Unreadable };
+    State state = State::Absent;
+    QByteArray bytes; // Read: the value as stored, byte for byte
+    QString error; // Unreadable: why, readable by the user
+};
+
+struct StoreResult {
+    bool ok = false;
+    QString error; // when not ok: why, readable by the user
+};
+
+// A per-user key-value store of byte values that survives the end of the
+// program and is shared by every running instance.
 class PreferencesStore {
 public:
     static constexpr const char* serviceName = "preferencesStore";
+    // Given what is stored now, the new value; nothing leaves the value as it is.
+    using Change = std::function<std::optional<QByteArray>(const StoredValue& current)>;
 
     virtual ~PreferencesStore() = default;
-    // Nothing when the key has no value or the store cannot be read.
-    virtual std::optional<QString> read(const QString& key) = 0;
-    // False when the value could not be stored; the previous value is then kept.
-    virtual bool write(const QString& key, const QString& value) = 0;
+    virtual StoredValue read(const QString& key) = 0;
+    // When not ok, the previous value is kept.
+    virtual StoreResult write(const QString& key, const QByteArray& value) = 0;
+    // Reads, changes and writes the value while no other instance can, so
+    // changes of two instances never overwrite each other. Ok also when
+    // change left the value as it is.
+    virtual StoreResult update(const QString& key, const Change& change) = 0;
 };
 
 } // namespace quizmoor

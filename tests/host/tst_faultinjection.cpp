@@ -80,20 +80,22 @@ private slots:
         QFETCH(qint64, failAt);
         QFETCH(bool, failRename);
         QTemporaryDir dir;
-        const QString old = QString::fromLatin1(content('o'));
-        const QString next = QString::fromLatin1(content('n'));
-        QVERIFY(FilePreferencesStore(dir.path()).write(QStringLiteral("results"), old));
+        const QByteArray old = content('o');
+        const QByteArray next = content('n');
+        QVERIFY(FilePreferencesStore(dir.path()).write(QStringLiteral("results"), old).ok);
 
         qint64 written = 0;
         FilePreferencesStore faulty(dir.path(), failing(failAt, failRename, &written));
-        QVERIFY(!faulty.write(QStringLiteral("results"), next));
+        const StoreResult failed = faulty.write(QStringLiteral("results"), next);
+        QVERIFY(!failed.ok);
+        QVERIFY(!failed.error.isEmpty());
         FilePreferencesStore store(dir.path());
-        QCOMPARE(store.read(QStringLiteral("results")), old);
+        QCOMPARE(store.read(QStringLiteral("results")).bytes, old);
         const QString file = QFileInfo(store.fileForKey(QStringLiteral("results"))).fileName();
         QCOMPARE(strayFiles(dir.path(), file), QStringList());
 
-        QVERIFY(store.write(QStringLiteral("results"), next));
-        QCOMPARE(store.read(QStringLiteral("results")), next);
+        QVERIFY(store.write(QStringLiteral("results"), next).ok);
+        QCOMPARE(store.read(QStringLiteral("results")).bytes, next);
     }
 
     void saverKeepsTheOldFileWhole_data() { faults_data(); }
@@ -125,8 +127,8 @@ private slots:
         QFETCH(QString, mode);
         QTemporaryDir dir;
         FilePreferencesStore store(dir.path());
-        const QString old = QString::fromLatin1(content('o'));
-        QVERIFY(store.write(QStringLiteral("results"), old));
+        const QByteArray old = content('o');
+        QVERIFY(store.write(QStringLiteral("results"), old).ok);
         const QString newContent = dir.filePath(QStringLiteral("new.bin"));
         {
             QFile file(newContent);
@@ -138,11 +140,11 @@ private slots:
             { store.fileForKey(QStringLiteral("results")), newContent, mode });
         QVERIFY(writer.waitForFinished(30000));
         QCOMPARE(writer.exitStatus(), QProcess::CrashExit);
-        QCOMPARE(store.read(QStringLiteral("results")), old);
+        QCOMPARE(store.read(QStringLiteral("results")).bytes, old);
         // What the crash left (a hidden temporary file, the dead writer's
         // lock) is never read as a value and is gone after the next write.
-        QVERIFY(store.write(QStringLiteral("results"), QStringLiteral("[]")));
-        QCOMPARE(store.read(QStringLiteral("results")), QStringLiteral("[]"));
+        QVERIFY(store.write(QStringLiteral("results"), "[]").ok);
+        QCOMPARE(store.read(QStringLiteral("results")).bytes, QByteArray("[]"));
         QFile::remove(newContent);
         QCOMPARE(strayFiles(dir.path(), QStringLiteral("results.value")), QStringList());
     }
@@ -191,8 +193,7 @@ private slots:
         const SaveResult result = QtFileSaver::writeAtomically(blocker + QStringLiteral("/Net.exam"), "x");
         QCOMPARE(result.outcome, SaveResult::Outcome::Failed);
         QVERIFY(!result.error.isEmpty());
-        QVERIFY(!FilePreferencesStore(blocker + QStringLiteral("/prefs"))
-                     .write(QStringLiteral("k"), QStringLiteral("v")));
+        QVERIFY(!FilePreferencesStore(blocker + QStringLiteral("/prefs")).write(QStringLiteral("k"), "v").ok);
     }
 };
 

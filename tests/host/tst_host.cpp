@@ -84,18 +84,20 @@ private slots:
     {
         QTemporaryDir dir;
         FilePreferencesStore store(dir.path() + QStringLiteral("/prefs"));
-        QVERIFY(!store.read(QStringLiteral("results")).has_value());
+        QCOMPARE(store.read(QStringLiteral("results")).state, StoredValue::State::Absent);
 
-        const QString big = QString(100000, u'x') + QStringLiteral("\"quoted\" \u00e9 \U0001F600");
-        QVERIFY(store.write(QStringLiteral("results"), QStringLiteral("first")));
-        QVERIFY(store.write(QStringLiteral("results"), big));
-        QCOMPARE(store.read(QStringLiteral("results")).value_or(QString()), big);
+        const QByteArray big = QByteArray(100000, 'x') + "\"quoted\" \xc3\xa9 \xff\xfe not UTF-8";
+        QVERIFY(store.write(QStringLiteral("results"), "first").ok);
+        QVERIFY(store.write(QStringLiteral("results"), big).ok);
+        const StoredValue stored = store.read(QStringLiteral("results"));
+        QCOMPARE(stored.state, StoredValue::State::Read);
+        QCOMPARE(stored.bytes, big);
 
         // A key cannot name a file outside the store's folder.
-        QVERIFY(store.write(QStringLiteral("../escape"), QStringLiteral("v")));
+        QVERIFY(store.write(QStringLiteral("../escape"), "v").ok);
         QVERIFY(QFileInfo(store.fileForKey(QStringLiteral("../escape"))).absolutePath()
             == QDir(dir.path() + QStringLiteral("/prefs")).absolutePath());
-        QCOMPARE(store.read(QStringLiteral("../escape")).value_or(QString()), QStringLiteral("v"));
+        QCOMPARE(store.read(QStringLiteral("../escape")).bytes, QByteArray("v"));
         QVERIFY(!QFile::exists(dir.path() + QStringLiteral("/escape.value")));
     }
 
@@ -106,8 +108,10 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
         blocker.close();
         FilePreferencesStore store(blocker.fileName());
-        QVERIFY(!store.write(QStringLiteral("results"), QStringLiteral("[]")));
-        QVERIFY(!store.read(QStringLiteral("results")).has_value());
+        const StoreResult written = store.write(QStringLiteral("results"), "[]");
+        QVERIFY(!written.ok);
+        QVERIFY(!written.error.isEmpty());
+        QCOMPARE(store.read(QStringLiteral("results")).state, StoredValue::State::Absent);
     }
 
     void fileSaverWritesOrReportsWhyNot()

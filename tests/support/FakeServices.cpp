@@ -44,24 +44,37 @@ void FakeConfirmDialog::ask(const ConfirmRequest& request, Callback done)
     done(answers.isEmpty() || answers.dequeue());
 }
 
-std::optional<QString> FakePreferencesStore::read(const QString& key)
-{
-    if (!reachable || !values.contains(key))
-        return std::nullopt;
-    return values.value(key);
-}
-
-bool FakePreferencesStore::write(const QString& key, const QString& value)
+StoredValue FakePreferencesStore::read(const QString& key)
 {
     if (!reachable)
-        return false;
+        return { StoredValue::State::Unreadable, {}, failure };
+    if (unreadable.contains(key))
+        return { StoredValue::State::Unreadable, {}, unreadable.value(key) };
+    if (!values.contains(key))
+        return {};
+    return { StoredValue::State::Read, values.value(key), {} };
+}
+
+StoreResult FakePreferencesStore::write(const QString& key, const QByteArray& value)
+{
+    if (!reachable)
+        return { false, failure };
     if (failNextWrites > 0) {
         --failNextWrites;
-        return false;
+        return { false, failure };
     }
     writes << qMakePair(key, value);
     values.insert(key, value);
-    return true;
+    unreadable.remove(key);
+    return { true, {} };
+}
+
+StoreResult FakePreferencesStore::update(const QString& key, const Change& change)
+{
+    const std::optional<QByteArray> next = change(read(key));
+    if (!next)
+        return { true, {} };
+    return write(key, *next);
 }
 
 bool FakeWindowService::initialise()

@@ -73,12 +73,15 @@ public:
 
 class FakePreferencesStore : public PreferencesStore {
 public:
-    QMap<QString, QString> values;
+    QMap<QString, QByteArray> values;
+    QMap<QString, QString> unreadable; // keys whose value cannot be read, and why
     bool reachable = true; // false: every read and write fails
     int failNextWrites = 0; // how many of the next writes fail
-    QList<QPair<QString, QString>> writes;
-    std::optional<QString> read(const QString& key) override;
-    bool write(const QString& key, const QString& value) override;
+    QString failure = QStringLiteral("No space left on device"); // why a write fails
+    QList<QPair<QString, QByteArray>> writes;
+    StoredValue read(const QString& key) override;
+    StoreResult write(const QString& key, const QByteArray& value) override;
+    StoreResult update(const QString& key, const Change& change) override;
 };
 
 class FakeWindowService : public WindowService {

@@ -2,9 +2,10 @@
 
 namespace quizmoor {
 
-ResultListModel::ResultListModel(const QList<ResultRecord>& results, QObject* parent)
+ResultListModel::ResultListModel(const QList<ResultRecord>& results, int unsavedCount, QObject* parent)
     : QAbstractListModel(parent)
     , m_results(results)
+    , m_unsavedCount(unsavedCount)
 { }
 
 int ResultListModel::rowCount(const QModelIndex& parent) const
@@ -22,6 +23,8 @@ QVariant ResultListModel::data(const QModelIndex& index, int role) const
     case Qt::AccessibleTextRole:
         return title(record);
     case SubtitleRole:
+        if (index.row() < m_unsavedCount)
+            return QString(subtitle(record) + QStringLiteral(" • Not saved"));
         return subtitle(record);
     case VerdictRole:
         return record.passed ? QStringLiteral("PASS") : QStringLiteral("FAIL");
@@ -29,6 +32,8 @@ QVariant ResultListModel::data(const QModelIndex& index, int role) const
         return record.passed;
     case DetailsRole:
         return record.details;
+    case UnsavedRole:
+        return index.row() < m_unsavedCount;
     default:
         return {};
     }

@@ -19,9 +19,12 @@ public:
         VerdictRole, // "PASS" or "FAIL"
         PassedRole,
         DetailsRole, // one JSON object per question, one per line
+        UnsavedRole, // true for an attempt the shell could not store
     };
 
-    explicit ResultListModel(const QList<ResultRecord>& results, QObject* parent = nullptr);
+    // The first unsavedCount records are not stored yet.
+    explicit ResultListModel(
+        const QList<ResultRecord>& results, int unsavedCount = 0, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -32,6 +35,7 @@ public:
 
 private:
     const QList<ResultRecord>& m_results;
+    int m_unsavedCount = 0;
 };
 
 } // namespace quizmoor

@@ -55,8 +55,14 @@ bool isToggleKey(int key)
 } // namespace
 
 ResultsView::ResultsView(const QList<ResultRecord>& results, std::function<void()> onClear, QWidget* parent)
+    : ResultsView(results, 0, std::move(onClear), {}, parent)
+{ }
+
+ResultsView::ResultsView(const QList<ResultRecord>& results, int unsavedCount, std::function<void()> onClear,
+    std::function<void()> onSaveAgain, QWidget* parent)
     : QWidget(parent)
     , m_onClear(std::move(onClear))
+    , m_onSaveAgain(std::move(onSaveAgain))
 {
     setObjectName(QStringLiteral("resultsView"));
     setStyleSheet(pageStyleSheet());
@@ -65,16 +71,16 @@ ResultsView::ResultsView(const QList<ResultRecord>& results, std::function<void(
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    layout->addWidget(buildHeader());
+    layout->addWidget(buildHeader(unsavedCount));
     layout->addWidget(divider(body));
-    layout->addWidget(buildList(results, body), 1);
+    layout->addWidget(buildList(results, unsavedCount, body), 1);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(24, 24, 24, 24);
     outer->addWidget(new AppCard(body, 24, this));
 }
 
-QWidget* ResultsView::buildHeader()
+QWidget* ResultsView::buildHeader(int unsavedCount)
 {
     auto* header = new QWidget;
     auto* row = new QHBoxLayout(header);
@@ -84,6 +90,17 @@ QWidget* ResultsView::buildHeader()
     title->setProperty("role", QStringLiteral("heading"));
     row->addWidget(title);
     row->addStretch(1);
+
+    if (unsavedCount > 0) {
+        auto* saveAgain = new QPushButton(QStringLiteral("Save again"), header);
+        saveAgain->setObjectName(QStringLiteral("saveResultsAgainButton"));
+        saveAgain->setProperty("variant", QStringLiteral("text"));
+        connect(saveAgain, &QPushButton::clicked, this, [this] {
+            if (m_onSaveAgain)
+                m_onSaveAgain();
+        });
+        row->addWidget(saveAgain);
+    }
 
     auto* clear = new QPushButton(QStringLiteral("Clear"), header);
     clear->setObjectName(QStringLiteral("clearResultsButton"));
@@ -99,9 +116,9 @@ QWidget* ResultsView::buildHeader()
     return header;
 }
 
-QListView* ResultsView::buildList(const QList<ResultRecord>& results, QWidget* parent)
+QListView* ResultsView::buildList(const QList<ResultRecord>& results, int unsavedCount, QWidget* parent)
 {
-    m_model = new ResultListModel(results, this);
+    m_model = new ResultListModel(results, unsavedCount, this);
     m_delegate = new ResultRowDelegate([this](int row) { return openHeight(row); }, this);
     m_list = new QListView(parent);
     m_list->setObjectName(QStringLiteral("resultsList"));

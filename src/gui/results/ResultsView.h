@@ -28,13 +28,17 @@ class QUIZMOOR_APP_EXPORT ResultsView : public QWidget {
 
 public:
     ResultsView(const QList<ResultRecord>& results, std::function<void()> onClear, QWidget* parent = nullptr);
+    // The first unsavedCount records could not be stored: they are marked
+    // "Not saved" and the header offers to save them again.
+    ResultsView(const QList<ResultRecord>& results, int unsavedCount, std::function<void()> onClear,
+        std::function<void()> onSaveAgain, QWidget* parent = nullptr);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* buildHeader();
-    QListView* buildList(const QList<ResultRecord>& results, QWidget* parent);
+    QWidget* buildHeader(int unsavedCount);
+    QListView* buildList(const QList<ResultRecord>& results, int unsavedCount, QWidget* parent);
 
     void toggleRow(int row);
     int openHeight(int row) const;
@@ -43,6 +47,7 @@ private:
     bool handleViewportEvent(QEvent* event);
 
     std::function<void()> m_onClear;
+    std::function<void()> m_onSaveAgain;
     QListView* m_list = nullptr;
     ResultListModel* m_model = nullptr;
     ResultRowDelegate* m_delegate = nullptr;

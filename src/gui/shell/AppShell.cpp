@@ -29,6 +29,7 @@
 #include <QPointer>
 #include <QResizeEvent>
 #include <QShortcut>
+#include <QStringDecoder>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
@@ -190,7 +191,7 @@ QWidget* AppShell::buildPage(int index)
             parent);
     case ResultsPage:
         return new ResultsView(
-            m_results, [this] { onClearResults(); }, parent);
+            m_results, m_unsavedCount, [this] { onClearResults(); }, [this] { saveResults(); }, parent);
     case SettingsPage:
         return new SettingsView(
             m_exam, [this] { examEdited(); }, parent);
@@ -258,8 +259,24 @@ void AppShell::examEdited()
 
 void AppShell::exitApplication()
 {
-    if (auto* process = m_registry.get<ProcessControl>())
-        process->exitProcess(0);
+    auto* process = m_registry.get<ProcessControl>();
+    auto* confirm = m_registry.get<ConfirmDialog>();
+    if (m_unsavedCount == 0 || !confirm) {
+        if (process)
+            process->exitProcess(0);
+        return;
+    }
+    // Unsaved results exist only in this window: ending loses them.
+    const QString detail = QString::number(m_unsavedCount)
+        + (m_unsavedCount == 1 ? QStringLiteral(" finished attempt is")
+                               : QStringLiteral(" finished attempts are"))
+        + QStringLiteral(" not saved and will be lost.");
+    confirm->ask({ QStringLiteral("Quit without saving the results?"), detail, QStringLiteral("Quit"),
+                     QStringLiteral("Cancel") },
+        [process](bool confirmed) {
+            if (confirmed && process)
+                process->exitProcess(0);
+        });
 }
 
 void AppShell::saveExam()
@@ -436,20 +453,58 @@ void AppShell::setImportBusy(bool busy)
 void AppShell::onSubmitted(const ResultRecord& record)
 {
     m_results.prepend(record);
-    if (!saveResults()) {
-        qCWarning(lcGui) << "finished attempt kept in memory only: the results could not be stored";
-        return; // the attempt's page stays; the record stays in the list
+    ++m_unsavedCount;
+    // The results page shows the attempt either way; a failed write marks it.
+    const StoreResult stored = storeResults(false);
+    if (!stored.ok) {
+        qCWarning(lcGui) << "finished attempt kept in memory only:" << stored.error;
+        snack(QStringLiteral("Results could not be saved: ") + stored.error);
     }
     setPageIndex(ResultsPage);
 }
 
 void AppShell::onClearResults()
 {
-    m_results.clear();
+    const StoreResult cleared = storeResults(true);
+    if (!cleared.ok) {
+        qCWarning(lcGui) << "results not cleared:" << cleared.error;
+        snack(QStringLiteral("Results could not be cleared: ") + cleared.error);
+        return;
+    }
     rebuildPage();
-    if (!saveResults())
-        qCWarning(lcGui) << "cleared results not stored: the old list stays on disk";
 }
+
+void AppShell::saveResults()
+{
+    const StoreResult stored = storeResults(false);
+    if (!stored.ok) {
+        qCWarning(lcGui) << "results not stored:" << stored.error;
+        snack(QStringLiteral("Results could not be saved: ") + stored.error);
+    }
+    if (m_pageIndex == ResultsPage)
+        rebuildPage();
+    else
+        redraw();
+}
+
+namespace {
+
+// The stored results, or nothing (and why) when the bytes are not a list of them.
+std::optional<QList<ResultRecord>> decodeResults(const QByteArray& bytes, QString& why)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder(bytes);
+    if (decoder.hasError()) {
+        why = QStringLiteral("it is not UTF-8 text");
+        return std::nullopt;
+    }
+    std::optional<QList<ResultRecord>> records = results::fromJsonText(text);
+    if (!records)
+        why = QStringLiteral("it is not a list of results");
+    return records;
+}
+
+} // namespace
 
 void AppShell::loadResults()
 {
@@ -458,47 +513,81 @@ void AppShell::loadResults()
         qCWarning(lcGui) << "results not loaded: no preferences store is registered";
         return;
     }
-    const QString text = store->read(QString::fromLatin1(resultsKey)).value_or(QStringLiteral("[]"));
-    std::optional<QList<ResultRecord>> records = results::fromJsonText(text);
-    if (!records) {
-        qCWarning(lcGui) << "stored results cannot be read; starting with an empty list and keeping the"
-                         << "old text aside until the next write";
-        m_unreadableResults = text;
-        return;
+    const StoredValue stored = store->read(QString::fromLatin1(resultsKey));
+    QList<ResultRecord> records;
+    if (stored.state == StoredValue::State::Unreadable) {
+        // Kept as it is: nothing is written over it without a copy.
+        qCWarning(lcGui) << "stored results cannot be read:" << stored.error;
+    } else if (stored.state == StoredValue::State::Read) {
+        QString why;
+        if (std::optional<QList<ResultRecord>> decoded = decodeResults(stored.bytes, why))
+            records = std::move(*decoded);
+        else
+            qCWarning(lcGui) << "stored results cannot be read:" << why
+                             << "; they are kept aside before the next write";
     }
-    m_results = std::move(*records);
+    m_results = m_results.mid(0, m_unsavedCount) + records;
     if (m_pageIndex == ResultsPage)
         rebuildPage();
     else
         redraw();
 }
 
-bool AppShell::saveResults()
+QString AppShell::unreadableBackupKey(PreferencesStore& store) const
+{
+    const auto* clock = m_registry.get<Clock>();
+    const QDateTime now = clock ? clock->now() : QDateTime::currentDateTime();
+    const QString key = QString::fromLatin1(resultsKey) + QStringLiteral("-unreadable-")
+        + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    // Two copies within one second never replace each other.
+    QString candidate = key;
+    for (int n = 2; store.read(candidate).state != StoredValue::State::Absent; ++n)
+        candidate = key + u'-' + QString::number(n);
+    return candidate;
+}
+
+StoreResult AppShell::storeResults(bool clear)
 {
     auto* store = m_registry.get<PreferencesStore>();
-    if (!store) {
-        qCWarning(lcGui) << "results not stored: no preferences store is registered";
-        return false;
+    if (!store)
+        return { false, QStringLiteral("there is no place to store them") };
+    const QList<ResultRecord> unsaved = m_results.mid(0, m_unsavedCount);
+    QList<ResultRecord> written;
+    QString refusal;
+    const StoreResult result = store->update(
+        QString::fromLatin1(resultsKey), [&](const StoredValue& current) -> std::optional<QByteArray> {
+            QList<ResultRecord> stored;
+            if (current.state == StoredValue::State::Unreadable) {
+                // Without its bytes no copy can be kept, so nothing is written over it.
+                refusal = QStringLiteral("the stored results cannot be read (") + current.error
+                    + QStringLiteral(") and are left as they are");
+                return std::nullopt;
+            }
+            if (current.state == StoredValue::State::Read) {
+                QString why;
+                if (std::optional<QList<ResultRecord>> decoded = decodeResults(current.bytes, why)) {
+                    stored = std::move(*decoded);
+                } else {
+                    const QString backupKey = unreadableBackupKey(*store);
+                    const StoreResult kept = store->write(backupKey, current.bytes);
+                    if (!kept.ok) {
+                        refusal = QStringLiteral("the unreadable stored results could not be kept aside: ")
+                            + kept.error;
+                        return std::nullopt;
+                    }
+                    qCInfo(lcGui) << "unreadable stored results kept as" << backupKey;
+                }
+            }
+            written = clear ? QList<ResultRecord>() : unsaved + stored;
+            return results::toJsonText(written).toUtf8();
+        });
+    if (!refusal.isEmpty())
+        return { false, refusal };
+    if (result.ok) {
+        m_results = written;
+        m_unsavedCount = 0;
     }
-    if (m_unreadableResults) {
-        // Never write over results that could not be read without keeping a copy.
-        const auto* clock = m_registry.get<Clock>();
-        const QDateTime now = clock ? clock->now() : QDateTime::currentDateTime();
-        const QString backupKey = QString::fromLatin1(resultsKey) + QStringLiteral("-unreadable-")
-            + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
-        if (!store->write(backupKey, *m_unreadableResults)) {
-            qCWarning(lcGui) << "results not stored: the unreadable old list could not be kept as"
-                             << backupKey;
-            return false;
-        }
-        qCInfo(lcGui) << "unreadable old results kept as" << backupKey;
-        m_unreadableResults.reset();
-    }
-    if (!store->write(QString::fromLatin1(resultsKey), results::toJsonText(m_results))) {
-        qCWarning(lcGui) << "results not stored: the preferences store refused the write";
-        return false;
-    }
-    return true;
+    return result;
 }
 
 } // namespace quizmoor

@@ -6,6 +6,7 @@
 #include "gui/AppExport.h"
 #include "platform/FileOpenDialog.h"
 #include "platform/FileSaver.h"
+#include "platform/PreferencesStore.h"
 
 #include <QFuture>
 #include <QList>
@@ -55,6 +56,8 @@ public:
     bool isAttemptRunning() const;
     // Changed since the last save or the last exam-file import.
     bool hasUnsavedChanges() const { return m_changes != m_savedChanges; }
+    // Finished attempts that could not be stored yet; the first of results().
+    int unsavedResultCount() const { return m_unsavedCount; }
 
     static constexpr const char* resultsKey = "results";
 
@@ -86,11 +89,18 @@ private:
     void loadResults();
     void onSubmitted(const ResultRecord& record);
     void onClearResults();
-    bool saveResults();
+    // Stores the unsaved records and tells the user when that fails.
+    void saveResults();
+    // Under the store's lock: adds the unsaved records before what is stored
+    // now, or clears it; on success the list becomes what was written.
+    StoreResult storeResults(bool clear);
+    QString unreadableBackupKey(PreferencesStore& store) const;
 
     PlatformRegistry& m_registry;
     Exam m_exam;
     QList<ResultRecord> m_results;
+    // The first m_unsavedCount records of m_results are not stored yet.
+    int m_unsavedCount = 0;
     int m_pageIndex = BuilderPage;
     bool m_importing = false;
     // Counts changes of the exam; equal to m_savedChanges when nothing is
@@ -99,9 +109,6 @@ private:
     quint64 m_savedChanges = 0;
     QList<std::function<void()>> m_afterAttempt;
     QFuture<SaveResult> m_saving;
-    // A stored results text that could not be read; kept aside before the
-    // first save writes over it.
-    std::optional<QString> m_unreadableResults;
 
     NavigationRail* m_rail = nullptr;
     QFrame* m_divider = nullptr;

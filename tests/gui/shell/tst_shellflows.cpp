@@ -176,50 +176,120 @@ private slots:
     void loadsStoredResultsAfterTheFirstDraw()
     {
         m_fakes.preferences->values.insert(QStringLiteral("results"),
-            results::toJsonText({ record(QStringLiteral("b")), record(QStringLiteral("a")) }));
+            results::toJsonText({ record(QStringLiteral("b")), record(QStringLiteral("a")) }).toUtf8());
         start();
         QTRY_COMPARE(m_shell->results().size(), 2);
         QCOMPARE(m_shell->results().first().username, QStringLiteral("b"));
         QVERIFY(m_fakes.preferences->writes.isEmpty()); // loading writes nothing
     }
 
-    void clearingEmptiesListAndStore()
+    // Clear removes what is stored now, also records another instance added
+    // after this one loaded; a failed clear keeps the list and says why.
+    void clearing_data()
     {
+        QTest::addColumn<bool>("storeWorks");
+        QTest::newRow("cleared") << true;
+        QTest::newRow("store fails") << false;
+    }
+    void clearing()
+    {
+        QFETCH(bool, storeWorks);
+        const QString key = QStringLiteral("results");
         m_fakes.preferences->values.insert(
-            QStringLiteral("results"), results::toJsonText({ record(QStringLiteral("a")) }));
+            key, results::toJsonText({ record(QStringLiteral("a")) }).toUtf8());
         start();
         QTRY_COMPARE(m_shell->results().size(), 1);
+        const QByteArray other
+            = results::toJsonText({ record(QStringLiteral("other")), record(QStringLiteral("a")) }).toUtf8();
+        m_fakes.preferences->values.insert(key, other);
         m_shell->setPageIndex(AppShell::ResultsPage);
+        if (!storeWorks) {
+            m_fakes.preferences->failNextWrites = 1;
+            QTest::ignoreMessage(QtWarningMsg, "results not cleared: \"No space left on device\"");
+        }
         click("clearResultsButton");
-        QVERIFY(m_shell->results().isEmpty());
-        QCOMPARE(m_fakes.preferences->values.value(QStringLiteral("results")), QStringLiteral("[]"));
+        if (storeWorks) {
+            QVERIFY(m_shell->results().isEmpty());
+            QCOMPARE(m_fakes.preferences->values.value(key), QByteArray("[]"));
+            QVERIFY(shownMessages().isEmpty());
+            return;
+        }
+        QCOMPARE(m_shell->results().size(), 1);
+        QCOMPARE(m_fakes.preferences->values.value(key), other);
+        QCOMPARE(shownMessages(),
+            QStringList { QStringLiteral("Results could not be cleared: No space left on device") });
     }
 
-    void keepsACopyOfUnreadableResultsBeforeWritingOverThem()
+    // Whatever makes the stored results unreadable, they are never written
+    // over without a byte-exact copy; without one, nothing is written.
+    void neverWritesOverUnreadableResultsWithoutACopy_data()
     {
-        m_fakes.preferences->values.insert(
-            QStringLiteral("results"), QStringLiteral("[{\"score\": 1}, oops"));
-        // Neither the unreadable text nor keeping it aside goes unrecorded.
-        QTest::ignoreMessage(QtWarningMsg, "stored results unreadable: the text is not JSON");
+        QTest::addColumn<QByteArray>("stored"); // empty: the store cannot be opened
+        QTest::addColumn<int>("failingWrites");
+        QTest::addColumn<QString>("message"); // empty: kept aside and cleared
+        QTest::newRow("not JSON") << QByteArray("[{\"score\": 1}, oops") << 0 << QString();
+        QTest::newRow("invalid UTF-8") << QByteArray("[{\"username\": \"\xff\xfe\x80\"}]") << 0 << QString();
+        QTest::newRow("wrong shape") << QByteArray("{\"score\": 1}") << 0 << QString();
+        QTest::newRow("cannot be opened")
+            << QByteArray() << 0
+            << QStringLiteral("Results could not be cleared: the stored results cannot be read (Is a "
+                              "directory) and are left as they are");
+        QTest::newRow("copy fails") << QByteArray("[oops") << 1
+                                    << QStringLiteral("Results could not be cleared: the unreadable stored "
+                                                      "results could not be kept aside: No space left on "
+                                                      "device");
+    }
+    void neverWritesOverUnreadableResultsWithoutACopy()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(int, failingWrites);
+        QFETCH(QString, message);
+        const QString key = QStringLiteral("results");
+        if (stored.isEmpty())
+            m_fakes.preferences->unreadable.insert(key, QStringLiteral("Is a directory"));
+        else
+            m_fakes.preferences->values.insert(key, stored);
         QTest::ignoreMessage(
             QtWarningMsg, QRegularExpression(QStringLiteral("^stored results cannot be read")));
-        QTest::ignoreMessage(
-            QtInfoMsg, "unreadable old results kept as \"results-unreadable-20260102-093000\"");
+        if (!stored.isEmpty() && QString::fromUtf8(stored).toUtf8() == stored) // text the parser sees
+            QTest::ignoreMessage(
+                QtWarningMsg, QRegularExpression(QStringLiteral("^stored results unreadable")));
         start();
         QCoreApplication::processEvents(); // the load runs from the event loop
         QVERIFY(m_shell->results().isEmpty());
         m_shell->setPageIndex(AppShell::ResultsPage);
+        m_fakes.preferences->failNextWrites = failingWrites;
+        if (message.isEmpty())
+            QTest::ignoreMessage(
+                QtInfoMsg, "unreadable stored results kept as \"results-unreadable-20260102-093000\"");
+        else
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^results not cleared")));
         click("clearResultsButton");
+        if (!message.isEmpty()) {
+            QVERIFY(m_fakes.preferences->writes.isEmpty());
+            QCOMPARE(m_fakes.preferences->values.value(key), stored);
+            QCOMPARE(shownMessages(), QStringList { message });
+            return;
+        }
         QCOMPARE(m_fakes.preferences->writes.size(), 2);
+        QCOMPARE(m_fakes.preferences->writes.at(0),
+            qMakePair(QStringLiteral("results-unreadable-20260102-093000"), stored));
+        QCOMPARE(m_fakes.preferences->writes.at(1), qMakePair(key, QByteArray("[]")));
+
+        // A second copy within the same second does not replace the first.
+        m_fakes.preferences->values.insert(key, stored);
+        QTest::ignoreMessage(
+            QtInfoMsg, "unreadable stored results kept as \"results-unreadable-20260102-093000-2\"");
+        click("clearResultsButton");
         QCOMPARE(
-            m_fakes.preferences->writes.at(0).first, QStringLiteral("results-unreadable-20260102-093000"));
-        QCOMPARE(m_fakes.preferences->writes.at(0).second, QStringLiteral("[{\"score\": 1}, oops"));
-        QCOMPARE(
-            m_fakes.preferences->writes.at(1), qMakePair(QStringLiteral("results"), QStringLiteral("[]")));
+            m_fakes.preferences->values.value(QStringLiteral("results-unreadable-20260102-093000")), stored);
+        QCOMPARE(m_fakes.preferences->values.value(QStringLiteral("results-unreadable-20260102-093000-2")),
+            stored);
     }
 
     // From the start form to the stored result and the results page, through
-    // the shell and the fake store and clock.
+    // the shell and the fake store and clock. A failed write keeps the
+    // attempt on the page, marked, says why, and can be saved again.
     void takingAnExamStoresTheResultFirst_data()
     {
         QTest::addColumn<bool>("storeWorks");
@@ -229,8 +299,9 @@ private slots:
     void takingAnExamStoresTheResultFirst()
     {
         QFETCH(bool, storeWorks);
+        const QString key = QStringLiteral("results");
         m_fakes.preferences->values.insert(
-            QStringLiteral("results"), results::toJsonText({ record(QStringLiteral("earlier")) }));
+            key, results::toJsonText({ record(QStringLiteral("earlier")) }).toUtf8());
         start();
         QTRY_COMPARE(m_shell->results().size(), 1);
         Question q(QStringLiteral("single"), QStringLiteral("Which layer?"));
@@ -249,15 +320,18 @@ private slots:
         QTest::mouseClick(m_shell->findChild<QWidget*>(QStringLiteral("choiceTile_B")), Qt::LeftButton);
         QTest::keyClick(exam, Qt::Key_Right);
         m_fakes.clock->advance(75);
+        // Another instance stores a result while this attempt runs.
+        m_fakes.preferences->values.insert(key,
+            results::toJsonText({ record(QStringLiteral("other")), record(QStringLiteral("earlier")) })
+                .toUtf8());
         if (!storeWorks) {
             m_fakes.preferences->failNextWrites = 1;
-            QTest::ignoreMessage(QtWarningMsg, "results not stored: the preferences store refused the write");
             QTest::ignoreMessage(
-                QtWarningMsg, "finished attempt kept in memory only: the results could not be stored");
+                QtWarningMsg, "finished attempt kept in memory only: \"No space left on device\"");
         }
         QTest::keyClick(exam, Qt::Key_Right); // the last position: submits
 
-        QCOMPARE(m_shell->results().size(), 2);
+        QCOMPARE(m_shell->pageIndex(), int(AppShell::ResultsPage));
         const ResultRecord& first = m_shell->results().first();
         QCOMPARE(first.examTitle, QStringLiteral("OSI"));
         QCOMPARE(first.score, 1);
@@ -265,21 +339,79 @@ private slots:
         QCOMPARE(first.percent, 50);
         QVERIFY(!first.passed);
         QCOMPARE(first.timestamp, QStringLiteral("2026-01-02 09:31:15"));
-        if (!storeWorks) {
-            // Nothing is lost: the record stays in memory, the page stays.
-            QCOMPARE(m_shell->pageIndex(), int(AppShell::TakeExamPage));
-            return;
-        }
-        QCOMPARE(m_shell->pageIndex(), int(AppShell::ResultsPage));
-        const auto stored
-            = results::fromJsonText(m_fakes.preferences->values.value(QStringLiteral("results")));
-        QVERIFY(stored);
-        QCOMPARE(stored->size(), 2);
-        QCOMPARE(stored->first().timestamp, first.timestamp);
-        QCOMPARE(stored->at(1).username, QStringLiteral("earlier"));
-        auto* list = m_shell->findChild<QListView*>(QStringLiteral("resultsList"));
+        const ResultRecord submitted = first;
+        auto* list = find<QListView>("resultsList");
         QVERIFY(list);
-        QCOMPARE(list->model()->rowCount(), 2);
+        if (!storeWorks) {
+            // Nothing is lost: the record stays in the list, marked, and the user is told why.
+            QCOMPARE(m_shell->results().size(), 2);
+            QCOMPARE(m_shell->unsavedResultCount(), 1);
+            QVERIFY(list->model()
+                        ->index(0, 0)
+                        .data(Qt::UserRole + 1)
+                        .toString()
+                        .endsWith(QStringLiteral(" • Not saved")));
+            QVERIFY(!list->model()
+                         ->index(1, 0)
+                         .data(Qt::UserRole + 1)
+                         .toString()
+                         .contains(QStringLiteral("Not saved")));
+            QCOMPARE(shownMessages(),
+                QStringList { QStringLiteral("Results could not be saved: No space left on device") });
+            click("saveResultsAgainButton");
+            QTRY_VERIFY(find<QListView>("resultsList") && find<QListView>("resultsList") != list);
+            list = find<QListView>("resultsList");
+            QVERIFY(!find<QWidget>("saveResultsAgainButton"));
+        }
+        // The list is what was written: this attempt before what is stored now.
+        QCOMPARE(m_shell->unsavedResultCount(), 0);
+        const auto stored = results::fromJsonText(QString::fromUtf8(m_fakes.preferences->values.value(key)));
+        QVERIFY(stored);
+        QCOMPARE(*stored, m_shell->results());
+        QCOMPARE(stored->size(), 3);
+        QCOMPARE(stored->first(), submitted);
+        QCOMPARE(stored->at(1).username, QStringLiteral("other"));
+        QCOMPARE(list->model()->rowCount(), 3);
+    }
+
+    // Leaving with results that are not stored asks first; stored ones do not.
+    void exitAsksOnlyWithUnsavedResults_data()
+    {
+        QTest::addColumn<bool>("unsaved");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<int>("exits");
+        QTest::newRow("all stored") << false << false << 0 << 1;
+        QTest::newRow("unsaved, quit") << true << true << 1 << 1;
+        QTest::newRow("unsaved, cancel") << true << false << 1 << 0;
+    }
+    void exitAsksOnlyWithUnsavedResults()
+    {
+        QFETCH(bool, unsaved);
+        QFETCH(bool, answer);
+        QFETCH(int, asked);
+        QFETCH(int, exits);
+        start();
+        m_shell->exam().questions = { Question(QStringLiteral("single"), QStringLiteral("Q")) };
+        m_shell->setPageIndex(AppShell::TakeExamPage);
+        if (unsaved) {
+            m_fakes.preferences->failNextWrites = 1;
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^finished attempt")));
+        }
+        QTest::keyClicks(find<QLineEdit>("candidateNameEdit"), QStringLiteral("Ann"));
+        QTest::keyClick(find<QLineEdit>("candidateNameEdit"), Qt::Key_Return);
+        QTest::keyClick(find<QWidget>("examView"), Qt::Key_Right); // submits
+        QCOMPARE(m_shell->pageIndex(), int(AppShell::ResultsPage));
+        m_fakes.confirm->answers << answer;
+        click("exitButton");
+        QCOMPARE(m_fakes.confirm->requests.size(), asked);
+        if (asked) {
+            QCOMPARE(m_fakes.confirm->requests.first().question,
+                QStringLiteral("Quit without saving the results?"));
+            QCOMPARE(m_fakes.confirm->requests.first().detail,
+                QStringLiteral("1 finished attempt is not saved and will be lost."));
+        }
+        QCOMPARE(m_fakes.process->exitCodes.size(), exits);
     }
 
     // An author builds a drag-and-drop question on a drawn picture, saves the

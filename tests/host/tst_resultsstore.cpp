@@ -1,0 +1,207 @@
+#include "core/model/ResultRecord.h"
+#include "gui/shell/AppShell.h"
+#include "gui/shell/SnackBar.h"
+#include "host/FilePreferencesStore.h"
+#include "platform/PlatformRegistry.h"
+#include "support/TestRegistry.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListView>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+#include <memory>
+
+using namespace quizmoor;
+using namespace quizmoor::test;
+
+namespace {
+
+// One running instance of the program: a shell over the results folder,
+// every other service faked.
+struct Instance {
+    Fakes fakes;
+    PlatformRegistry registry;
+    std::unique_ptr<AppShell> shell;
+
+    explicit Instance(const QString& folder, atomicfile::Hooks hooks = {})
+    {
+        fakes.registerAll(registry);
+        registry.add<PreferencesStore>(std::make_shared<FilePreferencesStore>(folder, std::move(hooks)));
+        shell = std::make_unique<AppShell>(registry);
+        shell->resize(1280, 800);
+        shell->show();
+        QCoreApplication::processEvents(); // the results load from the event loop
+    }
+
+    // Takes a one-question exam of that title and submits it.
+    void finishAttempt(const QString& title)
+    {
+        shell->exam().title = title;
+        shell->exam().questions = { Question(QStringLiteral("single"), QStringLiteral("Q")) };
+        shell->setPageIndex(AppShell::TakeExamPage);
+        auto* name = shell->findChild<QLineEdit*>(QStringLiteral("candidateNameEdit"));
+        QVERIFY(name);
+        QTest::keyClicks(name, QStringLiteral("Ann"));
+        QTest::keyClick(name, Qt::Key_Return);
+        QTest::keyClick(shell->findChild<QWidget*>(QStringLiteral("examView")), Qt::Key_Right);
+        QCOMPARE(shell->pageIndex(), int(AppShell::ResultsPage));
+    }
+
+    QStringList titles() const
+    {
+        QStringList names;
+        for (const ResultRecord& r : shell->results())
+            names << r.examTitle;
+        return names;
+    }
+
+    QStringList messages() const
+    {
+        const SnackBar* bar = shell->findChild<SnackBar*>();
+        QStringList all = bar->pending();
+        if (!bar->currentText().isEmpty())
+            all.prepend(bar->currentText());
+        return all;
+    }
+};
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList storedTitles(const QString& folder)
+{
+    const auto records
+        = results::fromJsonText(QString::fromUtf8(readAll(folder + QStringLiteral("/results.value"))));
+    QStringList names;
+    for (const ResultRecord& r : records.value_or(QList<ResultRecord>()))
+        names << r.examTitle;
+    return names;
+}
+
+} // namespace
+
+// The results through the shell against a real folder: what two instances,
+// an unreadable store and a failing disk do to the stored list.
+class TstResultsStore : public QObject {
+    Q_OBJECT
+
+private slots:
+    void twoInstancesKeepEachOthersResults()
+    {
+        QTemporaryDir dir;
+        Instance a(dir.path());
+        Instance b(dir.path());
+        a.finishAttempt(QStringLiteral("a1"));
+        b.finishAttempt(QStringLiteral("b1"));
+        a.finishAttempt(QStringLiteral("a2"));
+        const QStringList all { QStringLiteral("a2"), QStringLiteral("b1"), QStringLiteral("a1") };
+        QCOMPARE(storedTitles(dir.path()), all);
+        // Each list becomes what its last write stored.
+        QCOMPARE(a.titles(), all);
+        QCOMPARE(b.titles(), (QStringList { QStringLiteral("b1"), QStringLiteral("a1") }));
+
+        // Clear removes what is stored, not only what this instance shows.
+        b.shell->setPageIndex(AppShell::ResultsPage);
+        QTest::mouseClick(b.shell->findChild<QWidget*>(QStringLiteral("clearResultsButton")), Qt::LeftButton);
+        QCOMPARE(storedTitles(dir.path()), QStringList());
+        QVERIFY(b.titles().isEmpty());
+    }
+
+    // What lies in the store's place decides whether it is copied aside
+    // first or left alone; either way the attempt is not lost.
+    void unreadableStoreIsNeverLost_data()
+    {
+        QTest::addColumn<QByteArray>("bytes"); // empty: a directory in the way
+        QTest::addColumn<QString>("message"); // empty: copied aside, then stored
+        QTest::newRow("directory in the way")
+            << QByteArray()
+            << QStringLiteral("Results could not be saved: the stored results cannot be read (It is not a "
+                              "file.) and are left as they are");
+        QTest::newRow("invalid UTF-8") << QByteArray("[{\"username\": \"\xc3\x28\xff\"}]\n\x80") << QString();
+        QTest::newRow("not JSON") << QByteArray("[{\"username\": \"x\"},") << QString();
+    }
+    void unreadableStoreIsNeverLost()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("results.value"));
+        if (bytes.isEmpty()) {
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("results.value")));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(".*")));
+        Instance instance(dir.path());
+        instance.finishAttempt(QStringLiteral("ann"));
+        QCOMPARE(instance.titles(), QStringList { QStringLiteral("ann") });
+        const QStringList copies
+            = QDir(dir.path()).entryList({ QStringLiteral("results-unreadable-*") }, QDir::Files);
+        if (!message.isEmpty()) {
+            QVERIFY(QFileInfo(path).isDir());
+            QVERIFY(copies.isEmpty());
+            QCOMPARE(instance.shell->unsavedResultCount(), 1);
+            QCOMPARE(instance.messages(), QStringList { message });
+            return;
+        }
+        QCOMPARE(copies, QStringList { QStringLiteral("results-unreadable-20260102-093000.value") });
+        QCOMPARE(readAll(dir.filePath(copies.first())), bytes);
+        QCOMPARE(storedTitles(dir.path()), QStringList { QStringLiteral("ann") });
+        QCOMPARE(instance.shell->unsavedResultCount(), 0);
+    }
+
+    // A full disk: the attempt stays, marked, the reason is said, and the
+    // stored list is the old one whole; once there is room, Save again
+    // stores it. Clear on a full disk says so and keeps the list.
+    void fullDiskKeepsTheAttemptAndSaysWhy()
+    {
+        QTemporaryDir dir;
+        Instance earlier(dir.path());
+        earlier.finishAttempt(QStringLiteral("earlier"));
+
+        bool full = true;
+        atomicfile::Hooks hooks;
+        hooks.write = [&full](const char*, qint64 size) -> qint64 {
+            if (!full)
+                return size;
+            errno = ENOSPC;
+            return -1;
+        };
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(".*")));
+        Instance instance(dir.path(), hooks);
+        instance.finishAttempt(QStringLiteral("ann"));
+        QCOMPARE(instance.titles(), (QStringList { QStringLiteral("ann"), QStringLiteral("earlier") }));
+        QCOMPARE(instance.shell->unsavedResultCount(), 1);
+        QCOMPARE(instance.messages(),
+            QStringList { QStringLiteral("Results could not be saved: No space left on device") });
+        QCOMPARE(storedTitles(dir.path()), QStringList { QStringLiteral("earlier") });
+
+        QTest::mouseClick(
+            instance.shell->findChild<QWidget*>(QStringLiteral("clearResultsButton")), Qt::LeftButton);
+        QCOMPARE(instance.titles().size(), 2);
+        QCOMPARE(storedTitles(dir.path()), QStringList { QStringLiteral("earlier") });
+        QVERIFY(instance.messages().contains(
+            QStringLiteral("Results could not be cleared: No space left on device")));
+
+        full = false;
+        QTest::mouseClick(
+            instance.shell->findChild<QWidget*>(QStringLiteral("saveResultsAgainButton")), Qt::LeftButton);
+        QCOMPARE(instance.shell->unsavedResultCount(), 0);
+        QCOMPARE(
+            storedTitles(dir.path()), (QStringList { QStringLiteral("ann"), QStringLiteral("earlier") }));
+    }
+};
+
+QTEST_MAIN(TstResultsStore)
+#include "tst_resultsstore.moc"
