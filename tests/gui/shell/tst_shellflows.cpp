@@ -749,8 +749,11 @@ private slots:
         } else if (before != QStringLiteral("untouched")) {
             QTest::keyClicks(find<QLineEdit>("examTitleField"), QStringLiteral(" draft"));
         }
-        if (before == QStringLiteral("saved"))
+        if (before == QStringLiteral("saved")) {
             click("saveExamButton");
+            // The file is written on a worker thread; the exam counts as saved once it is.
+            QTRY_VERIFY(shownMessages().contains(QStringLiteral("Saved .exam with embedded images")));
+        }
         const QString detail = m_shell->exam().title + QStringLiteral(" has 3 questions that are not saved.");
         const QByteArray bank = "Q: 1 Which port does HTTPS use?\nA. 80\nB. 443\nAnswer: B\n";
         queueFile(file, file.endsWith(QStringLiteral(".txt")) ? bank : otherExam());
