@@ -1,4 +1,5 @@
-// Any bytes as an exam file: the reader must fail cleanly or give an exam.
+// Any bytes as an exam file, read the way an import reads it: the reader must
+// fail cleanly or give an exam.
 #include "core/import/Importer.h"
 
 #include <cstddef>
@@ -7,6 +8,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    quizmoor::Importer::parse(QString::fromUtf8(bytes), QStringLiteral("exam"));
+    quizmoor::Importer::importFile(QStringLiteral("fuzz.exam"), bytes);
     return 0;
 }

@@ -1,4 +1,5 @@
-// Any bytes as a question bank: tidied by the formatter, then parsed.
+// Any bytes as a question bank, read the way an import reads a file: decoded,
+// tidied by the formatter, then parsed.
 #include "core/import/Importer.h"
 
 #include <cstddef>
@@ -7,6 +8,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    quizmoor::Importer::parse(QString::fromUtf8(bytes), QStringLiteral("txt"));
+    quizmoor::Importer::importFile(QStringLiteral("bank.txt"), bytes);
     return 0;
 }
