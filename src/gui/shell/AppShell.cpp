@@ -216,10 +216,7 @@ void AppShell::snack(const QString& text)
 
 void AppShell::tell(const QString& text)
 {
-    if (isAttemptRunning())
-        afterAttempt([this, text] { snack(text); });
-    else
-        snack(text);
+    afterAttempt([this, text] { snack(text); });
 }
 
 void AppShell::tellImport(const ImportResult& result, const QString& name)
@@ -233,15 +230,15 @@ void AppShell::tellImport(const ImportResult& result, const QString& name)
         m_snackBar->enqueue(
             message, QStringLiteral("Details"), [this, name, skipped] { showImportReport(name, skipped); });
     };
-    if (isAttemptRunning())
-        afterAttempt(show);
-    else
-        show();
+    afterAttempt(show);
 }
 
 void AppShell::afterAttempt(std::function<void()> step)
 {
-    m_afterAttempt << std::move(step);
+    if (isAttemptRunning())
+        m_afterAttempt << std::move(step);
+    else
+        step();
 }
 
 void AppShell::attemptEnded()
@@ -385,12 +382,8 @@ void AppShell::finishImport(const ImportResult& result, const QString& name)
         mergeImport(result, name);
         return;
     }
-    if (isAttemptRunning()) {
-        // No question inside the exam view: it waits for the attempt to end.
-        afterAttempt([this, result, name] { confirmReplace(result, name); });
-        return;
-    }
-    confirmReplace(result, name);
+    // No question inside the exam view: it waits for the attempt to end.
+    afterAttempt([this, result, name] { confirmReplace(result, name); });
 }
 
 void AppShell::confirmReplace(const ImportResult& result, const QString& name)
@@ -455,11 +448,7 @@ void AppShell::onSubmitted(const ResultRecord& record)
     m_results.prepend(record);
     ++m_unsavedCount;
     // The results page shows the attempt either way; a failed write marks it.
-    const StoreResult stored = storeResults(false);
-    if (!stored.ok) {
-        qCWarning(lcGui) << "finished attempt kept in memory only:" << stored.error;
-        snack(QStringLiteral("Results could not be saved: ") + stored.error);
-    }
+    storeResultsOrTell();
     setPageIndex(ResultsPage);
 }
 
@@ -474,13 +463,18 @@ void AppShell::onClearResults()
     rebuildPage();
 }
 
-void AppShell::saveResults()
+void AppShell::storeResultsOrTell()
 {
     const StoreResult stored = storeResults(false);
-    if (!stored.ok) {
-        qCWarning(lcGui) << "results not stored:" << stored.error;
-        snack(QStringLiteral("Results could not be saved: ") + stored.error);
-    }
+    if (stored.ok)
+        return;
+    qCWarning(lcGui) << "finished attempt kept in memory only:" << stored.error;
+    snack(QStringLiteral("Results could not be saved: ") + stored.error);
+}
+
+void AppShell::saveResults()
+{
+    storeResultsOrTell();
     if (m_pageIndex == ResultsPage)
         rebuildPage();
     else

@@ -82,6 +82,7 @@ private:
     // Shows the message now, or once the running attempt has ended.
     void tell(const QString& text);
     void tellImport(const ImportResult& result, const QString& name);
+    // Runs step now, or once the running attempt has ended.
     void afterAttempt(std::function<void()> step);
     void attemptEnded();
     void showImportReport(const QString& fileName, const QList<TxtBlockReport>& skipped);
@@ -94,6 +95,8 @@ private:
     // Under the store's lock: adds the unsaved records before what is stored
     // now, or clears it; on success the list becomes what was written.
     StoreResult storeResults(bool clear);
+    // Stores the unsaved results; a failure is logged and told.
+    void storeResultsOrTell();
     QString unreadableBackupKey(PreferencesStore& store) const;
 
     PlatformRegistry& m_registry;
