@@ -118,6 +118,10 @@ QString ThemeController::styleSheetFor(const ExamTheme& theme, const ColorScheme
     sheet += QStringLiteral(
         "QComboBox::drop-down { border: none; width: 40px; }\n"
         "QComboBox::down-arrow { image: url(:/quizmoor/expand_more.png); width: 24px; height: 24px; }\n");
+    // Linear progress indicator: a primary bar on its track.
+    sheet += QStringLiteral("QProgressBar { background: %1; border: none; border-radius: 2px; }\n"
+                            "QProgressBar::chunk { background: %2; border-radius: 2px; }\n")
+                 .arg(css::color(s.surfaceContainerHighest), css::color(s.primary));
     sheet += QStringLiteral("QComboBox QAbstractItemView { background: %1; border: none; padding: 6px;"
                             " selection-background-color: %2; selection-color: %3; outline: none; }\n")
                  .arg(css::color(s.surfaceContainer), css::color(s.secondaryContainer),
