@@ -141,6 +141,9 @@ QString ThemeController::styleSheetFor(const ExamTheme& theme, const ColorScheme
                  .arg(css::color(s.primary));
     sheet += QStringLiteral("QPushButton[variant=\"text\"]:hover { background: %1; }\n")
                  .arg(css::rgba(s.primary, 20));
+    sheet
+        += QStringLiteral("QPushButton[variant=\"text\"]:disabled { background: transparent; color: %1; }\n")
+               .arg(css::rgba(s.onSurface, 97));
     sheet += QStringLiteral("QPushButton[variant=\"outlined\"] { background: transparent; color: %1;"
                             " border: 1px solid %2; }\n")
                  .arg(css::color(s.primary), css::color(s.outline));
