@@ -121,7 +121,7 @@ QString ThemeController::styleSheetFor(const ExamTheme& theme, const ColorScheme
     // Linear progress indicator: a primary bar on its track.
     sheet += QStringLiteral("QProgressBar { background: %1; border: none; border-radius: 2px; }\n"
                             "QProgressBar::chunk { background: %2; border-radius: 2px; }\n")
-                 .arg(css::color(s.surfaceContainerHighest), css::color(s.primary));
+                 .arg(css::color(s.secondaryContainer), css::color(s.primary));
     sheet += QStringLiteral("QComboBox QAbstractItemView { background: %1; border: none; padding: 6px;"
                             " selection-background-color: %2; selection-color: %3; outline: none; }\n")
                  .arg(css::color(s.surfaceContainer), css::color(s.secondaryContainer),
