@@ -1,6 +1,7 @@
 #include "gui/shell/ThemeController.h"
 
 #include "core/theme/CssColor.h"
+#include "gui/shell/MaterialStyle.h"
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
@@ -28,6 +29,8 @@ void ThemeController::apply(const QString& name, QWidget* window)
 
     m_theme = examTheme(name);
     m_scheme = ColorScheme::tonalSpotLight(m_theme.seed);
+    if (!qobject_cast<MaterialStyle*>(QApplication::style()))
+        QApplication::setStyle(new MaterialStyle);
     QApplication::setPalette(paletteFor(m_theme, m_scheme));
     qApp->setStyleSheet(styleSheetFor(m_theme, m_scheme));
     emit themeChanged();
@@ -122,9 +125,17 @@ QString ThemeController::styleSheetFor(const ExamTheme& theme, const ColorScheme
     sheet += QStringLiteral("QProgressBar { background: %1; border: none; border-radius: 2px; }\n"
                             "QProgressBar::chunk { background: %2; border-radius: 2px; }\n")
                  .arg(css::color(s.secondaryContainer), css::color(s.primary));
-    sheet += QStringLiteral("QComboBox QAbstractItemView { background: %1; border: none; padding: 6px;"
-                            " selection-background-color: %2; selection-color: %3; outline: none; }\n")
-                 .arg(css::color(s.surfaceContainer), css::color(s.secondaryContainer),
+    // Drop-down menus: a rounded surface-container list below the field.
+    sheet += QStringLiteral("QComboBoxPrivateContainer { background: %1; border: none; padding: 0; }\n")
+                 .arg(css::color(s.surfaceContainer));
+    sheet += QStringLiteral("QComboBox QAbstractItemView { background: %1; color: %2; border: 1px solid %3;"
+                            " border-radius: 8px; padding: 4px 0; outline: none; }\n")
+                 .arg(css::color(s.surfaceContainer), css::color(s.onSurface), css::color(s.outlineVariant));
+    sheet += QStringLiteral("QComboBox QAbstractItemView::item { background: transparent; min-height: 48px;"
+                            " padding: 0 12px; border: none; }\n"
+                            "QComboBox QAbstractItemView::item:hover { background: %1; }\n"
+                            "QComboBox QAbstractItemView::item:selected { background: %2; color: %3; }\n")
+                 .arg(css::rgba(s.onSurface, 20), css::color(s.secondaryContainer),
                      css::color(s.onSecondaryContainer));
     sheet += QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 20px;"
                             " padding: 10px 22px; min-height: 20px; font-size: 14px; font-weight: 600; }\n")
