@@ -122,6 +122,8 @@ void stage(const QString& scene, RootView& root, test::Fakes& fakes)
         auto* dialog = new ImportReportDialog(QStringLiteral("bank.txt"), skipped, shell);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         QTimer::singleShot(200, dialog, [dialog] { dialog->open(); });
+    } else if (scene == QLatin1String("import")) {
+        shell->setPageIndex(AppShell::ImportPage);
     } else if (scene == QLatin1String("exam")) {
         shell->setPageIndex(AppShell::TakeExamPage);
         QTimer::singleShot(300, shell, [shell] {

@@ -84,7 +84,7 @@ ResultsView::ResultsView(const QList<ResultRecord>& results, const ResultsStatus
     }
 
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(24, 24, 24, 24);
+    outer->setContentsMargins(24, 8, 24, 24); // as every other page
     outer->addWidget(new AppCard(body, 24, this));
 }
 

@@ -118,6 +118,10 @@ QString ThemeController::styleSheetFor(const ExamTheme& theme, const ColorScheme
                  .arg(ExamTheme::fieldRadius)
                  .arg(css::color(s.onSurface), css::color(s.primaryContainer),
                      css::color(s.onPrimaryContainer));
+    // A focused field shows it with a primary outline, by mouse or by keys.
+    sheet += QStringLiteral("QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QComboBox:focus,"
+                            " QSpinBox:focus { border: 2px solid %1; padding: 10px 14px; }\n")
+                 .arg(css::color(s.primary));
     sheet += QStringLiteral(
         "QComboBox::drop-down { border: none; width: 40px; }\n"
         "QComboBox::down-arrow { image: url(:/quizmoor/expand_more.png); width: 24px; height: 24px; }\n");
