@@ -57,6 +57,12 @@ StoredValue FilePreferencesStore::read(const QString& key)
     return { StoredValue::State::Read, std::move(bytes), {} };
 }
 
+bool FilePreferencesStore::exists(const QString& key)
+{
+    const QFileInfo info(fileForKey(key));
+    return info.exists() || info.isSymLink();
+}
+
 StoreResult FilePreferencesStore::write(const QString& key, const QByteArray& value)
 {
     if (!QDir().mkpath(m_directory)) {

@@ -16,6 +16,8 @@ public:
     static QString defaultLocation();
 
     StoredValue read(const QString& key) override;
+    // Without reading the value, which may be large.
+    bool exists(const QString& key) override;
     StoreResult write(const QString& key, const QByteArray& value) override;
     // Holds a lock file beside the value (".<file>.update-lock") for the
     // whole read and write; a lock left by a process that died is taken over.

@@ -1,4 +1,5 @@
 #include "host/QtConfirmDialog.h"
+#include "gui/widgets/DialogChrome.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -44,6 +45,7 @@ void QtConfirmDialog::ask(const ConfirmRequest& request, Callback done)
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(request.question);
     dialog->setWindowModality(Qt::WindowModal);
+    dialogchrome::apply(dialog);
 
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(24, 24, 24, 24);

@@ -32,6 +32,8 @@ public:
 
     virtual ~PreferencesStore() = default;
     virtual StoredValue read(const QString& key) = 0;
+    // Something, readable or not, is stored under key.
+    virtual bool exists(const QString& key) { return read(key).state != StoredValue::State::Absent; }
     // When not ok, the previous value is kept.
     virtual StoreResult write(const QString& key, const QByteArray& value) = 0;
     // Reads, changes and writes the value while no other instance can, so

@@ -36,8 +36,11 @@ struct Instance {
         shell = std::make_unique<AppShell>(registry);
         shell->resize(1280, 800);
         shell->show();
-        QCoreApplication::processEvents(); // the results load from the event loop
+        settle(); // the results are read on a worker
     }
+
+    // Waits until the store is neither read nor written.
+    void settle() { QTRY_VERIFY(!shell->isStoringResults()); }
 
     // Takes a one-question exam of that title and submits it.
     void finishAttempt(const QString& title)
@@ -51,6 +54,15 @@ struct Instance {
         QTest::keyClick(name, Qt::Key_Return);
         QTest::keyClick(shell->findChild<QWidget*>(QStringLiteral("examView")), Qt::Key_Right);
         QCOMPARE(shell->pageIndex(), int(AppShell::ResultsPage));
+        settle();
+    }
+
+    void click(const char* name)
+    {
+        QWidget* button = shell->findChild<QWidget*>(QString::fromLatin1(name));
+        QVERIFY2(button, name);
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
     }
 
     QStringList titles() const
@@ -111,7 +123,7 @@ private slots:
 
         // Clear removes what is stored, not only what this instance shows.
         b.shell->setPageIndex(AppShell::ResultsPage);
-        QTest::mouseClick(b.shell->findChild<QWidget*>(QStringLiteral("clearResultsButton")), Qt::LeftButton);
+        b.click("clearResultsButton");
         QCOMPARE(storedTitles(dir.path()), QStringList());
         QVERIFY(b.titles().isEmpty());
     }
@@ -124,7 +136,8 @@ private slots:
         QTest::addColumn<QString>("message"); // empty: copied aside, then stored
         QTest::newRow("directory in the way")
             << QByteArray()
-            << QStringLiteral("Results could not be saved: the stored results cannot be read (It is not a "
+            << QStringLiteral("Saved results could not be read: It is not a file.\n"
+                              "Results could not be saved: the stored results cannot be read (It is not a "
                               "file.) and are left as they are");
         QTest::newRow("invalid UTF-8") << QByteArray("[{\"username\": \"\xc3\x28\xff\"}]\n\x80") << QString();
         QTest::newRow("not JSON") << QByteArray("[{\"username\": \"x\"},") << QString();
@@ -152,7 +165,7 @@ private slots:
             QVERIFY(QFileInfo(path).isDir());
             QVERIFY(copies.isEmpty());
             QCOMPARE(instance.shell->unsavedResultCount(), 1);
-            QCOMPARE(instance.messages(), QStringList { message });
+            QCOMPARE(instance.messages().join(u'\n'), message);
             return;
         }
         QCOMPARE(copies, QStringList { QStringLiteral("results-unreadable-20260102-093000.value") });
@@ -187,16 +200,14 @@ private slots:
             QStringList { QStringLiteral("Results could not be saved: No space left on device") });
         QCOMPARE(storedTitles(dir.path()), QStringList { QStringLiteral("earlier") });
 
-        QTest::mouseClick(
-            instance.shell->findChild<QWidget*>(QStringLiteral("clearResultsButton")), Qt::LeftButton);
+        instance.click("clearResultsButton");
         QCOMPARE(instance.titles().size(), 2);
         QCOMPARE(storedTitles(dir.path()), QStringList { QStringLiteral("earlier") });
         QVERIFY(instance.messages().contains(
             QStringLiteral("Results could not be cleared: No space left on device")));
 
         full = false;
-        QTest::mouseClick(
-            instance.shell->findChild<QWidget*>(QStringLiteral("saveResultsAgainButton")), Qt::LeftButton);
+        instance.click("saveResultsAgainButton");
         QCOMPARE(instance.shell->unsavedResultCount(), 0);
         QCOMPARE(
             storedTitles(dir.path()), (QStringList { QStringLiteral("ann"), QStringLiteral("earlier") }));

@@ -46,6 +46,8 @@ void FakeConfirmDialog::ask(const ConfirmRequest& request, Callback done)
 
 StoredValue FakePreferencesStore::read(const QString& key)
 {
+    if (gate)
+        gate->acquire();
     if (!reachable)
         return { StoredValue::State::Unreadable, {}, failure };
     if (unreadable.contains(key))

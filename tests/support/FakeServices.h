@@ -17,6 +17,7 @@
 #include <QMap>
 #include <QMutex>
 #include <QQueue>
+#include <QSemaphore>
 #include <QStringList>
 
 namespace quizmoor::test {
@@ -79,6 +80,9 @@ public:
     int failNextWrites = 0; // how many of the next writes fail
     QString failure = QStringLiteral("No space left on device"); // why a write fails
     QList<QPair<QString, QByteArray>> writes;
+    // When set, each read waits for one permit: the caller's thread is held
+    // while the test looks at the window.
+    std::shared_ptr<QSemaphore> gate;
     StoredValue read(const QString& key) override;
     StoreResult write(const QString& key, const QByteArray& value) override;
     StoreResult update(const QString& key, const Change& change) override;

@@ -14,8 +14,10 @@ ExamLayout ExamLayout::forSpace(QSize available, QSize screen)
         return layout;
     layout.scale = std::min(qreal(width) / designWidth, qreal(height) / designHeight);
     const int frameWidth = std::min(width, layout.px(designWidth));
-    const int frameHeight = std::min(height, layout.px(designHeight));
-    layout.frame = QRect((width - frameWidth) / 2, 0, frameWidth, frameHeight);
+    // The canvas runs to the bottom of the space: sizes keep the one scale,
+    // and the question area takes the extra height, so the bottom bar sits at
+    // the window's edge rather than above an empty band.
+    layout.frame = QRect((width - frameWidth) / 2, 0, frameWidth, height);
     return layout;
 }
 

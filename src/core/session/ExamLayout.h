@@ -8,7 +8,7 @@
 namespace quizmoor {
 
 // The exam view is designed on a fixed 1600 × 900 canvas and scaled
-// uniformly to the space it gets, aligned to the top centre; a compact
+// uniformly to the space it gets, centred, and as tall as the space; a compact
 // variant takes over below 1500 × 860. Every size in the view goes through
 // px() so one factor proportions the whole view on any screen.
 struct ExamLayout {

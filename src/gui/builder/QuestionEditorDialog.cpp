@@ -8,6 +8,7 @@
 #include "gui/shell/KeyboardAutoScroll.h"
 #include "gui/shell/SnackBar.h"
 #include "gui/shell/ThemeController.h"
+#include "gui/widgets/DialogChrome.h"
 #include "gui/widgets/Icons.h"
 #include "gui/widgets/TextField.h"
 #include "platform/ImagePicker.h"
@@ -105,6 +106,7 @@ QuestionEditorDialog::QuestionEditorDialog(
     setWindowTitle(QStringLiteral("Question Editor"));
     setModal(true);
     setAttribute(Qt::WA_StyledBackground);
+    dialogchrome::apply(this);
     const ColorScheme& s = ThemeController::instance().scheme();
     setStyleSheet(
         QStringLiteral("QDialog#questionEditorDialog { background: %1; }"

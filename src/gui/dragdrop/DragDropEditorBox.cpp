@@ -69,8 +69,9 @@ DragDropEditorBox::DragDropEditorBox(const QString& imagePath, const QString& im
     auto* pickRow = new QHBoxLayout;
     auto* load = new QPushButton(QStringLiteral("Load drag/drop image"), this);
     load->setObjectName(QStringLiteral("loadDragDropImageButton"));
-    load->setProperty("variant", QStringLiteral("tonal"));
-    load->setIcon(icons::icon(IconName::Image, QColor::fromRgba(scheme.onSecondaryContainer), 20));
+    // Outlined, as the editor's other picture buttons.
+    load->setProperty("variant", QStringLiteral("outlined"));
+    load->setIcon(icons::icon(IconName::Image, QColor::fromRgba(scheme.primary), 20));
     load->setCursor(Qt::PointingHandCursor);
     connect(load, &QPushButton::clicked, this, &DragDropEditorBox::pickImage);
     m_fileName = new QLabel(this);

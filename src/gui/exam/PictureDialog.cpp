@@ -1,5 +1,6 @@
 #include "gui/exam/PictureDialog.h"
 
+#include "gui/widgets/DialogChrome.h"
 #include "gui/widgets/PictureLoader.h"
 
 #include <QGraphicsPixmapItem>
@@ -28,6 +29,7 @@ PictureDialog::PictureDialog(const QByteArray& bytes, QWidget* parent)
     setObjectName(QStringLiteral("pictureDialog"));
     setWindowTitle(QStringLiteral("Picture"));
     setModal(true);
+    dialogchrome::apply(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_view->setObjectName(QStringLiteral("pictureDialogView"));

@@ -1,4 +1,5 @@
 #include "gui/import/ImportReportDialog.h"
+#include "gui/widgets/DialogChrome.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -38,6 +39,7 @@ ImportReportDialog::ImportReportDialog(
     setObjectName(QStringLiteral("importReportDialog"));
     setWindowTitle(QStringLiteral("Skipped questions"));
     setModal(true);
+    dialogchrome::apply(this);
 
     auto* headline = new QLabel(QStringLiteral("Skipped questions"), this);
     headline->setObjectName(QStringLiteral("importReportHeadline"));

@@ -2,10 +2,12 @@
 
 namespace quizmoor {
 
-ResultListModel::ResultListModel(const QList<ResultRecord>& results, int unsavedCount, QObject* parent)
+ResultListModel::ResultListModel(
+    const QList<ResultRecord>& results, int unsavedCount, bool saving, QObject* parent)
     : QAbstractListModel(parent)
     , m_results(results)
     , m_unsavedCount(unsavedCount)
+    , m_saving(saving)
 { }
 
 int ResultListModel::rowCount(const QModelIndex& parent) const
@@ -24,7 +26,8 @@ QVariant ResultListModel::data(const QModelIndex& index, int role) const
         return title(record);
     case SubtitleRole:
         if (index.row() < m_unsavedCount)
-            return QString(subtitle(record) + QStringLiteral(" • Not saved"));
+            return QString(subtitle(record)
+                + (m_saving ? QStringLiteral(" • Saving…") : QStringLiteral(" • Not saved")));
         return subtitle(record);
     case VerdictRole:
         return record.passed ? QStringLiteral("PASS") : QStringLiteral("FAIL");

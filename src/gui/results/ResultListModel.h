@@ -22,9 +22,10 @@ public:
         UnsavedRole, // true for an attempt the shell could not store
     };
 
-    // The first unsavedCount records are not stored yet.
-    explicit ResultListModel(
-        const QList<ResultRecord>& results, int unsavedCount = 0, QObject* parent = nullptr);
+    // The first unsavedCount records are not stored yet; saving says that a
+    // write of them is under way.
+    explicit ResultListModel(const QList<ResultRecord>& results, int unsavedCount = 0, bool saving = false,
+        QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -36,6 +37,7 @@ public:
 private:
     const QList<ResultRecord>& m_results;
     int m_unsavedCount = 0;
+    bool m_saving = false;
 };
 
 } // namespace quizmoor

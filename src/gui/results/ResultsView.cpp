@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -55,11 +56,11 @@ bool isToggleKey(int key)
 } // namespace
 
 ResultsView::ResultsView(const QList<ResultRecord>& results, std::function<void()> onClear, QWidget* parent)
-    : ResultsView(results, 0, std::move(onClear), {}, parent)
+    : ResultsView(results, ResultsStatus(), std::move(onClear), {}, parent)
 { }
 
-ResultsView::ResultsView(const QList<ResultRecord>& results, int unsavedCount, std::function<void()> onClear,
-    std::function<void()> onSaveAgain, QWidget* parent)
+ResultsView::ResultsView(const QList<ResultRecord>& results, const ResultsStatus& status,
+    std::function<void()> onClear, std::function<void()> onSaveAgain, QWidget* parent)
     : QWidget(parent)
     , m_onClear(std::move(onClear))
     , m_onSaveAgain(std::move(onSaveAgain))
@@ -71,16 +72,44 @@ ResultsView::ResultsView(const QList<ResultRecord>& results, int unsavedCount, s
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    layout->addWidget(buildHeader(unsavedCount));
+    layout->addWidget(buildHeader(status));
     layout->addWidget(divider(body));
-    layout->addWidget(buildList(results, unsavedCount, body), 1);
+    // The list exists either way, so the page keeps one shape.
+    QListView* list = buildList(results, status, body);
+    if (status.loading) {
+        list->hide();
+        layout->addWidget(buildLoading(body), 1);
+    } else {
+        layout->addWidget(list, 1);
+    }
 
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(24, 24, 24, 24);
+    outer->setContentsMargins(24, 8, 24, 24); // as every other page
     outer->addWidget(new AppCard(body, 24, this));
 }
 
-QWidget* ResultsView::buildHeader(int unsavedCount)
+QWidget* ResultsView::buildLoading(QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("resultsLoading"));
+    auto* column = new QVBoxLayout(box);
+    column->setSpacing(12);
+    column->addStretch(1);
+    auto* bar = new QProgressBar(box);
+    bar->setObjectName(QStringLiteral("resultsLoadingBar"));
+    bar->setRange(0, 0);
+    bar->setTextVisible(false);
+    bar->setFixedSize(160, 4);
+    bar->setAccessibleName(QStringLiteral("Loading results"));
+    column->addWidget(bar, 0, Qt::AlignHCenter);
+    auto* text = new QLabel(QStringLiteral("Loading results…"), box);
+    text->setProperty("role", QStringLiteral("helper"));
+    column->addWidget(text, 0, Qt::AlignHCenter);
+    column->addStretch(2);
+    return box;
+}
+
+QWidget* ResultsView::buildHeader(const ResultsStatus& status)
 {
     auto* header = new QWidget;
     auto* row = new QHBoxLayout(header);
@@ -91,7 +120,7 @@ QWidget* ResultsView::buildHeader(int unsavedCount)
     row->addWidget(title);
     row->addStretch(1);
 
-    if (unsavedCount > 0) {
+    if (status.unsavedCount > 0 && !status.saving) {
         auto* saveAgain = new QPushButton(QStringLiteral("Save again"), header);
         saveAgain->setObjectName(QStringLiteral("saveResultsAgainButton"));
         saveAgain->setProperty("variant", QStringLiteral("text"));
@@ -108,6 +137,8 @@ QWidget* ResultsView::buildHeader(int unsavedCount)
     clear->setIcon(
         icons::icon(IconName::Delete, QColor::fromRgb(ThemeController::instance().scheme().primary), 20));
     clear->setIconSize(QSize(20, 20));
+    // Nothing is shown to clear until the stored list has arrived.
+    clear->setEnabled(!status.loading);
     connect(clear, &QPushButton::clicked, this, [this] {
         if (m_onClear)
             m_onClear();
@@ -116,9 +147,10 @@ QWidget* ResultsView::buildHeader(int unsavedCount)
     return header;
 }
 
-QListView* ResultsView::buildList(const QList<ResultRecord>& results, int unsavedCount, QWidget* parent)
+QListView* ResultsView::buildList(
+    const QList<ResultRecord>& results, const ResultsStatus& status, QWidget* parent)
 {
-    m_model = new ResultListModel(results, unsavedCount, this);
+    m_model = new ResultListModel(results, status.unsavedCount, status.saving, this);
     m_delegate = new ResultRowDelegate([this](int row) { return openHeight(row); }, this);
     m_list = new QListView(parent);
     m_list->setObjectName(QStringLiteral("resultsList"));

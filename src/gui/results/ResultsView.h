@@ -18,6 +18,13 @@ namespace quizmoor {
 class ResultListModel;
 class ResultRowDelegate;
 
+// Where the shell's list stands with the results store.
+struct ResultsStatus {
+    bool loading = false; // the stored list has not arrived yet
+    int unsavedCount = 0; // the first records, not stored yet
+    bool saving = false; // a write of those records is under way
+};
+
 // The results page: every stored attempt, newest first, each opening into
 // one card per question. It reads the shell's list without copying it; the
 // shell builds a new page whenever the list changes. Rows are painted by a
@@ -28,17 +35,19 @@ class QUIZMOOR_APP_EXPORT ResultsView : public QWidget {
 
 public:
     ResultsView(const QList<ResultRecord>& results, std::function<void()> onClear, QWidget* parent = nullptr);
-    // The first unsavedCount records could not be stored: they are marked
-    // "Not saved" and the header offers to save them again.
-    ResultsView(const QList<ResultRecord>& results, int unsavedCount, std::function<void()> onClear,
-        std::function<void()> onSaveAgain, QWidget* parent = nullptr);
+    // While loading, the page says so instead of listing. Unsaved records
+    // are marked "Saving…" while a write runs, otherwise "Not saved", and
+    // then the header offers to save them again.
+    ResultsView(const QList<ResultRecord>& results, const ResultsStatus& status,
+        std::function<void()> onClear, std::function<void()> onSaveAgain, QWidget* parent = nullptr);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* buildHeader(int unsavedCount);
-    QListView* buildList(const QList<ResultRecord>& results, int unsavedCount, QWidget* parent);
+    QWidget* buildHeader(const ResultsStatus& status);
+    QListView* buildList(const QList<ResultRecord>& results, const ResultsStatus& status, QWidget* parent);
+    QWidget* buildLoading(QWidget* parent);
 
     void toggleRow(int row);
     int openHeight(int row) const;

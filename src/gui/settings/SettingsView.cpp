@@ -82,6 +82,11 @@ QWidget* SettingsView::buildForm()
         field->edit()->setObjectName(objectName);
         field->edit()->setInputMethodHints(hints);
         field->setScrollMargin(fieldScrollMargin);
+        // A number needs a few digits of room, not the page's width.
+        if (hints & Qt::ImhDigitsOnly) {
+            field->edit()->setFixedWidth(numberFieldWidth);
+            field->layout()->setAlignment(field->edit(), Qt::AlignLeft);
+        }
         connect(field, &TextField::textEdited, this, [this, write](const QString& value) {
             write(value);
             changed();

@@ -21,6 +21,7 @@ class QUIZMOOR_APP_EXPORT SettingsView : public QWidget {
 
 public:
     static constexpr int fieldScrollMargin = 260;
+    static constexpr int numberFieldWidth = 200;
 
     SettingsView(Exam& exam, std::function<void()> onChanged, QWidget* parent = nullptr);
 

@@ -8,6 +8,7 @@
 #include "gui/exam/TakeExamView.h"
 #include "gui/import/ImportReportDialog.h"
 #include "gui/import/ImportView.h"
+#include "gui/results/ResultHistory.h"
 #include "gui/results/ResultsView.h"
 #include "gui/settings/SettingsView.h"
 #include "gui/shell/HeaderBar.h"
@@ -29,7 +30,6 @@
 #include <QPointer>
 #include <QResizeEvent>
 #include <QShortcut>
-#include <QStringDecoder>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
@@ -95,8 +95,36 @@ AppShell::AppShell(PlatformRegistry& registry, QWidget* parent)
 
     rebuildPage();
 
-    // The shell draws first; the stored results arrive from the event loop.
-    QTimer::singleShot(0, this, &AppShell::loadResults);
+    m_results = new ResultHistory(
+        m_registry.get<PreferencesStore>(),
+        [this] {
+            const auto* clock = m_registry.get<Clock>();
+            return clock ? clock->now() : QDateTime::currentDateTime();
+        },
+        this);
+    connect(m_results, &ResultHistory::changed, this, &AppShell::resultsChanged);
+    connect(m_results, &ResultHistory::failed, this, &AppShell::snack);
+    connect(m_results, &ResultHistory::idle, this, [this] {
+        if (m_exitWhenStored)
+            exitApplication();
+    });
+    // The shell draws first; the stored results arrive when read.
+    m_results->load();
+}
+
+const QList<ResultRecord>& AppShell::results() const
+{
+    return m_results->records();
+}
+
+int AppShell::unsavedResultCount() const
+{
+    return m_results->unsavedCount();
+}
+
+bool AppShell::isStoringResults() const
+{
+    return !m_results->isIdle();
 }
 
 QString AppShell::titleForPage(int index)
@@ -191,7 +219,9 @@ QWidget* AppShell::buildPage(int index)
             parent);
     case ResultsPage:
         return new ResultsView(
-            m_results, m_unsavedCount, [this] { onClearResults(); }, [this] { saveResults(); }, parent);
+            m_results->records(),
+            ResultsStatus { !m_results->isLoaded(), m_results->unsavedCount(), m_results->isSaving() },
+            [this] { m_results->clear(); }, [this] { m_results->saveAgain(); }, parent);
     case SettingsPage:
         return new SettingsView(
             m_exam, [this] { examEdited(); }, parent);
@@ -256,17 +286,25 @@ void AppShell::examEdited()
 
 void AppShell::exitApplication()
 {
+    if (!m_results->isIdle()) {
+        // A result being written is not lost by quitting: the end waits for it.
+        if (!m_exitWhenStored)
+            snack(QStringLiteral("Saving results…"));
+        m_exitWhenStored = true;
+        return;
+    }
+    m_exitWhenStored = false;
     auto* process = m_registry.get<ProcessControl>();
     auto* confirm = m_registry.get<ConfirmDialog>();
-    if (m_unsavedCount == 0 || !confirm) {
+    const int unsaved = m_results->unsavedCount();
+    if (unsaved == 0 || !confirm) {
         if (process)
             process->exitProcess(0);
         return;
     }
     // Unsaved results exist only in this window: ending loses them.
-    const QString detail = QString::number(m_unsavedCount)
-        + (m_unsavedCount == 1 ? QStringLiteral(" finished attempt is")
-                               : QStringLiteral(" finished attempts are"))
+    const QString detail = QString::number(unsaved)
+        + (unsaved == 1 ? QStringLiteral(" finished attempt is") : QStringLiteral(" finished attempts are"))
         + QStringLiteral(" not saved and will be lost.");
     confirm->ask({ QStringLiteral("Quit without saving the results?"), detail, QStringLiteral("Quit"),
                      QStringLiteral("Cancel") },
@@ -445,143 +483,38 @@ void AppShell::setImportBusy(bool busy)
 
 void AppShell::onSubmitted(const ResultRecord& record)
 {
-    m_results.prepend(record);
-    ++m_unsavedCount;
-    // The results page shows the attempt either way; a failed write marks it.
-    storeResultsOrTell();
+    // The results page shows the attempt at once, marked while it is being
+    // stored, and marked "Not saved" if that fails.
+    m_results->add(record);
     setPageIndex(ResultsPage);
 }
 
-void AppShell::onClearResults()
+void AppShell::resultsChanged()
 {
-    const StoreResult cleared = storeResults(true);
-    if (!cleared.ok) {
-        qCWarning(lcGui) << "results not cleared:" << cleared.error;
-        snack(QStringLiteral("Results could not be cleared: ") + cleared.error);
-        return;
-    }
-    rebuildPage();
-}
-
-void AppShell::storeResultsOrTell()
-{
-    const StoreResult stored = storeResults(false);
-    if (stored.ok)
-        return;
-    qCWarning(lcGui) << "finished attempt kept in memory only:" << stored.error;
-    snack(QStringLiteral("Results could not be saved: ") + stored.error);
-}
-
-void AppShell::saveResults()
-{
-    storeResultsOrTell();
     if (m_pageIndex == ResultsPage)
         rebuildPage();
     else
         redraw();
 }
 
-namespace {
-
-// The stored results, or nothing (and why) when the bytes are not a list of them.
-std::optional<QList<ResultRecord>> decodeResults(const QByteArray& bytes, QString& why)
+void AppShell::showEvent(QShowEvent* event)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder(bytes);
-    if (decoder.hasError()) {
-        why = QStringLiteral("it is not UTF-8 text");
-        return std::nullopt;
-    }
-    std::optional<QList<ResultRecord>> records = results::fromJsonText(text);
-    if (!records)
-        why = QStringLiteral("it is not a list of results");
-    return records;
+    QWidget::showEvent(event);
+    // Closing the window ends the program like the power button does, and
+    // asks the same question first.
+    if (QWidget* top = window(); top != this)
+        top->installEventFilter(this);
 }
 
-} // namespace
-
-void AppShell::loadResults()
+bool AppShell::eventFilter(QObject* watched, QEvent* event)
 {
-    auto* store = m_registry.get<PreferencesStore>();
-    if (!store) {
-        qCWarning(lcGui) << "results not loaded: no preferences store is registered";
-        return;
+    if (event->type() == QEvent::Close && watched == window() && watched != this
+        && (!m_results->isIdle() || m_results->unsavedCount() > 0)) {
+        event->ignore();
+        exitApplication();
+        return true;
     }
-    const StoredValue stored = store->read(QString::fromLatin1(resultsKey));
-    QList<ResultRecord> records;
-    if (stored.state == StoredValue::State::Unreadable) {
-        // Kept as it is: nothing is written over it without a copy.
-        qCWarning(lcGui) << "stored results cannot be read:" << stored.error;
-    } else if (stored.state == StoredValue::State::Read) {
-        QString why;
-        if (std::optional<QList<ResultRecord>> decoded = decodeResults(stored.bytes, why))
-            records = std::move(*decoded);
-        else
-            qCWarning(lcGui) << "stored results cannot be read:" << why
-                             << "; they are kept aside before the next write";
-    }
-    m_results = m_results.mid(0, m_unsavedCount) + records;
-    if (m_pageIndex == ResultsPage)
-        rebuildPage();
-    else
-        redraw();
-}
-
-QString AppShell::unreadableBackupKey(PreferencesStore& store) const
-{
-    const auto* clock = m_registry.get<Clock>();
-    const QDateTime now = clock ? clock->now() : QDateTime::currentDateTime();
-    const QString key = QString::fromLatin1(resultsKey) + QStringLiteral("-unreadable-")
-        + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    // Two copies within one second never replace each other.
-    QString candidate = key;
-    for (int n = 2; store.read(candidate).state != StoredValue::State::Absent; ++n)
-        candidate = key + u'-' + QString::number(n);
-    return candidate;
-}
-
-StoreResult AppShell::storeResults(bool clear)
-{
-    auto* store = m_registry.get<PreferencesStore>();
-    if (!store)
-        return { false, QStringLiteral("there is no place to store them") };
-    const QList<ResultRecord> unsaved = m_results.mid(0, m_unsavedCount);
-    QList<ResultRecord> written;
-    QString refusal;
-    const StoreResult result = store->update(
-        QString::fromLatin1(resultsKey), [&](const StoredValue& current) -> std::optional<QByteArray> {
-            QList<ResultRecord> stored;
-            if (current.state == StoredValue::State::Unreadable) {
-                // Without its bytes no copy can be kept, so nothing is written over it.
-                refusal = QStringLiteral("the stored results cannot be read (") + current.error
-                    + QStringLiteral(") and are left as they are");
-                return std::nullopt;
-            }
-            if (current.state == StoredValue::State::Read) {
-                QString why;
-                if (std::optional<QList<ResultRecord>> decoded = decodeResults(current.bytes, why)) {
-                    stored = std::move(*decoded);
-                } else {
-                    const QString backupKey = unreadableBackupKey(*store);
-                    const StoreResult kept = store->write(backupKey, current.bytes);
-                    if (!kept.ok) {
-                        refusal = QStringLiteral("the unreadable stored results could not be kept aside: ")
-                            + kept.error;
-                        return std::nullopt;
-                    }
-                    qCInfo(lcGui) << "unreadable stored results kept as" << backupKey;
-                }
-            }
-            written = clear ? QList<ResultRecord>() : unsaved + stored;
-            return results::toJsonText(written).toUtf8();
-        });
-    if (!refusal.isEmpty())
-        return { false, refusal };
-    if (result.ok) {
-        m_results = written;
-        m_unsavedCount = 0;
-    }
-    return result;
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace quizmoor

@@ -23,6 +23,7 @@ class FileSaver;
 class HeaderBar;
 class NavigationRail;
 class PlatformRegistry;
+class ResultHistory;
 class SnackBar;
 struct ImportResult;
 
@@ -43,7 +44,7 @@ public:
     ~AppShell() override;
 
     Exam& exam() { return m_exam; }
-    const QList<ResultRecord>& results() const { return m_results; }
+    const QList<ResultRecord>& results() const;
     int pageIndex() const { return m_pageIndex; }
     QWidget* currentPage() const { return m_page; }
 
@@ -56,13 +57,17 @@ public:
     bool isAttemptRunning() const;
     // Changed since the last save or the last exam-file import.
     bool hasUnsavedChanges() const { return m_changes != m_savedChanges; }
-    // Finished attempts that could not be stored yet; the first of results().
-    int unsavedResultCount() const { return m_unsavedCount; }
+    // Finished attempts not stored yet; the first of results().
+    int unsavedResultCount() const;
+    // The results store is being read or written.
+    bool isStoringResults() const;
 
     static constexpr const char* resultsKey = "results";
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     static QString titleForPage(int index);
@@ -87,23 +92,14 @@ private:
     void attemptEnded();
     void showImportReport(const QString& fileName, const QList<TxtBlockReport>& skipped);
     void setImportBusy(bool busy);
-    void loadResults();
     void onSubmitted(const ResultRecord& record);
-    void onClearResults();
-    // Stores the unsaved records and tells the user when that fails.
-    void saveResults();
-    // Under the store's lock: adds the unsaved records before what is stored
-    // now, or clears it; on success the list becomes what was written.
-    StoreResult storeResults(bool clear);
-    // Stores the unsaved results; a failure is logged and told.
-    void storeResultsOrTell();
-    QString unreadableBackupKey(PreferencesStore& store) const;
+    void resultsChanged();
 
     PlatformRegistry& m_registry;
     Exam m_exam;
-    QList<ResultRecord> m_results;
-    // The first m_unsavedCount records of m_results are not stored yet.
-    int m_unsavedCount = 0;
+    ResultHistory* m_results = nullptr;
+    // Quitting waits for the results store.
+    bool m_exitWhenStored = false;
     int m_pageIndex = BuilderPage;
     bool m_importing = false;
     // Counts changes of the exam; equal to m_savedChanges when nothing is

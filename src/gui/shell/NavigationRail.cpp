@@ -39,12 +39,20 @@ public:
     {
         m_extended = extended;
         setToolTip(extended ? QString() : m_destination.label);
+        setProperty("focusRect", pill().toAlignedRect());
         update();
     }
 
     QSize sizeHint() const override { return { NavigationRail::compactWidth - 16, itemHeight }; }
 
 protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QAbstractButton::resizeEvent(event);
+        // The keyboard focus ring surrounds the pill, not the whole row.
+        setProperty("focusRect", pill().toAlignedRect());
+    }
+
     void enterEvent(QEnterEvent* event) override
     {
         m_hover = true;
@@ -64,13 +72,11 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
 
-        // Compact: a 56 x 32 pill around the icon. Extended: a full-width pill.
-        const QRectF pill = m_extended ? QRectF(0, 4, width(), height() - 8)
-                                       : QRectF((width() - 56) / 2.0, (height() - 32) / 2.0, 56, 32);
+        const QRectF pill = this->pill();
         QColor fill = Qt::transparent;
         if (isChecked())
             fill = QColor::fromRgb(s.secondaryContainer);
-        else if (m_hover || hasFocus())
+        else if (m_hover)
             fill = QColor::fromRgba(qRgba(qRed(s.onSurface), qGreen(s.onSurface), qBlue(s.onSurface), 20));
         if (fill.alpha() > 0) {
             QPainterPath path;
@@ -96,6 +102,13 @@ protected:
     }
 
 private:
+    // Compact: a 56 x 32 pill around the icon. Extended: a full-width pill.
+    QRectF pill() const
+    {
+        return m_extended ? QRectF(0, 4, width(), height() - 8)
+                          : QRectF((width() - 56) / 2.0, (height() - 32) / 2.0, 56, 32);
+    }
+
     NavigationRail::Destination m_destination;
     bool m_extended = false;
     bool m_hover = false;
@@ -139,7 +152,9 @@ NavigationRail::NavigationRail(const QList<Destination>& destinations, QWidget* 
     m_exit->setAccessibleName(QStringLiteral("Exit"));
     m_exit->setAutoRaise(true);
     m_exit->setCursor(Qt::PointingHandCursor);
-    m_exit->setFixedSize(48, 48);
+    // A standard icon button: a round state layer on hover, no grey square.
+    m_exit->setProperty("variant", QStringLiteral("icon"));
+    m_exit->setFixedSize(40, 40);
     m_exit->setIconSize(QSize(railIconSize, railIconSize));
     connect(m_exit, &QToolButton::clicked, this, &NavigationRail::exitRequested);
     layout->addWidget(m_exit, 0, Qt::AlignHCenter);

@@ -5,6 +5,7 @@
 #include "gui/shell/MobileExamShell.h"
 #include "gui/shell/RootView.h"
 #include "gui/shell/ThemeController.h"
+#include "gui/widgets/FocusRing.h"
 
 #include <QApplication>
 
@@ -17,6 +18,7 @@ QuizmoorApp::QuizmoorApp(RootView& root)
     QApplication::setApplicationDisplayName(QString());
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     applyTheme(appThemeName().value(), false);
+    FocusRing::install();
     connect(&appThemeName(), &AppThemeName::changed, this,
         [this](const QString& name) { applyTheme(name, true); });
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/AppExport.h"
+
 #include <QObject>
 
 namespace quizmoor {
@@ -9,7 +11,7 @@ class MobileExamShell;
 
 // The root of the interface: applies the current theme and shows the shell.
 // A theme change restyles the application around the same shell.
-class QuizmoorApp : public QObject {
+class QUIZMOOR_APP_EXPORT QuizmoorApp : public QObject {
     Q_OBJECT
 
 public:

@@ -1,6 +1,7 @@
 #include "gui/shell/ThemeController.h"
 
 #include "core/theme/CssColor.h"
+#include "gui/shell/MaterialStyle.h"
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
@@ -28,6 +29,8 @@ void ThemeController::apply(const QString& name, QWidget* window)
 
     m_theme = examTheme(name);
     m_scheme = ColorScheme::tonalSpotLight(m_theme.seed);
+    if (!qobject_cast<MaterialStyle*>(QApplication::style()))
+        QApplication::setStyle(new MaterialStyle);
     QApplication::setPalette(paletteFor(m_theme, m_scheme));
     qApp->setStyleSheet(styleSheetFor(m_theme, m_scheme));
     emit themeChanged();
@@ -115,12 +118,28 @@ QString ThemeController::styleSheetFor(const ExamTheme& theme, const ColorScheme
                  .arg(ExamTheme::fieldRadius)
                  .arg(css::color(s.onSurface), css::color(s.primaryContainer),
                      css::color(s.onPrimaryContainer));
+    // A focused field shows it with a primary outline, by mouse or by keys.
+    sheet += QStringLiteral("QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QComboBox:focus,"
+                            " QSpinBox:focus { border: 2px solid %1; padding: 10px 14px; }\n")
+                 .arg(css::color(s.primary));
     sheet += QStringLiteral(
         "QComboBox::drop-down { border: none; width: 40px; }\n"
         "QComboBox::down-arrow { image: url(:/quizmoor/expand_more.png); width: 24px; height: 24px; }\n");
-    sheet += QStringLiteral("QComboBox QAbstractItemView { background: %1; border: none; padding: 6px;"
-                            " selection-background-color: %2; selection-color: %3; outline: none; }\n")
-                 .arg(css::color(s.surfaceContainer), css::color(s.secondaryContainer),
+    // Linear progress indicator: a primary bar on its track.
+    sheet += QStringLiteral("QProgressBar { background: %1; border: none; border-radius: 2px; }\n"
+                            "QProgressBar::chunk { background: %2; border-radius: 2px; }\n")
+                 .arg(css::color(s.secondaryContainer), css::color(s.primary));
+    // Drop-down menus: a rounded surface-container list below the field.
+    sheet += QStringLiteral("QComboBoxPrivateContainer { background: %1; border: none; padding: 0; }\n")
+                 .arg(css::color(s.surfaceContainer));
+    sheet += QStringLiteral("QComboBox QAbstractItemView { background: %1; color: %2; border: 1px solid %3;"
+                            " border-radius: 8px; padding: 4px 0; outline: none; }\n")
+                 .arg(css::color(s.surfaceContainer), css::color(s.onSurface), css::color(s.outlineVariant));
+    sheet += QStringLiteral("QComboBox QAbstractItemView::item { background: transparent; min-height: 48px;"
+                            " padding: 0 12px; border: none; }\n"
+                            "QComboBox QAbstractItemView::item:hover { background: %1; }\n"
+                            "QComboBox QAbstractItemView::item:selected { background: %2; color: %3; }\n")
+                 .arg(css::rgba(s.onSurface, 20), css::color(s.secondaryContainer),
                      css::color(s.onSecondaryContainer));
     sheet += QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 20px;"
                             " padding: 10px 22px; min-height: 20px; font-size: 14px; font-weight: 600; }\n")
@@ -137,6 +156,9 @@ QString ThemeController::styleSheetFor(const ExamTheme& theme, const ColorScheme
                  .arg(css::color(s.primary));
     sheet += QStringLiteral("QPushButton[variant=\"text\"]:hover { background: %1; }\n")
                  .arg(css::rgba(s.primary, 20));
+    sheet
+        += QStringLiteral("QPushButton[variant=\"text\"]:disabled { background: transparent; color: %1; }\n")
+               .arg(css::rgba(s.onSurface, 97));
     sheet += QStringLiteral("QPushButton[variant=\"outlined\"] { background: transparent; color: %1;"
                             " border: 1px solid %2; }\n")
                  .arg(css::color(s.primary), css::color(s.outline));

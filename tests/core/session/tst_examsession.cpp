@@ -269,7 +269,9 @@ private slots:
         QTest::addColumn<QRect>("frame");
         QTest::newRow("1280x720") << QSize(1280, 720) << 0.8 << true << QRect(0, 0, 1280, 720);
         QTest::newRow("3840x2160") << QSize(3840, 2160) << 2.4 << false << QRect(0, 0, 3840, 2160);
-        QTest::newRow("tall: top aligned") << QSize(1600, 1200) << 1.0 << false << QRect(0, 0, 1600, 900);
+        QTest::newRow("tall: as tall as the space")
+            << QSize(1600, 1200) << 1.0 << false << QRect(0, 0, 1600, 1200);
+        QTest::newRow("1280x800: no band below") << QSize(1280, 800) << 0.8 << true << QRect(0, 0, 1280, 800);
         QTest::newRow("wide: centred") << QSize(2000, 900) << 1.0 << false << QRect(200, 0, 1600, 900);
         QTest::newRow("859 high") << QSize(1600, 859) << 859.0 / 900 << true << QRect(36, 0, 1527, 859);
         QTest::newRow("unbounded: the screen") << QSize(0, 0) << 1.2 << false << QRect(0, 0, 1920, 1080);

@@ -160,7 +160,8 @@ private slots:
     {
         m_shell->exam().title = QStringLiteral("Unsaved edit");
         QTest::mouseClick(find("exitButton"), Qt::LeftButton);
-        QCOMPARE(m_fakes.process->exitCodes, QList<int> { 0 });
+        // Once the results store is idle, whether or not it was at the click.
+        QTRY_COMPARE(m_fakes.process->exitCodes, QList<int> { 0 });
     }
 
     void snackMessagesQueue()

@@ -24,9 +24,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTest>
 #include <QThreadPool>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -70,6 +72,8 @@ private:
         m_shell->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_shell.get()));
     }
+    // Waits until the results store is neither read nor written.
+    void settle() { QTRY_VERIFY(!m_shell->isStoringResults()); }
     void click(const char* name)
     {
         QWidget* w = m_shell->findChild<QWidget*>(QString::fromLatin1(name));
@@ -208,6 +212,7 @@ private slots:
             QTest::ignoreMessage(QtWarningMsg, "results not cleared: \"No space left on device\"");
         }
         click("clearResultsButton");
+        settle();
         if (storeWorks) {
             QVERIFY(m_shell->results().isEmpty());
             QCOMPARE(m_fakes.preferences->values.value(key), QByteArray("[]"));
@@ -255,8 +260,11 @@ private slots:
             QTest::ignoreMessage(
                 QtWarningMsg, QRegularExpression(QStringLiteral("^stored results unreadable")));
         start();
-        QCoreApplication::processEvents(); // the load runs from the event loop
+        settle();
         QVERIFY(m_shell->results().isEmpty());
+        // Told at once, not only when something is written.
+        QCOMPARE(shownMessages().size(), 1);
+        QVERIFY(shownMessages().first().startsWith(QStringLiteral("Saved results could not be read: ")));
         m_shell->setPageIndex(AppShell::ResultsPage);
         m_fakes.preferences->failNextWrites = failingWrites;
         if (message.isEmpty())
@@ -265,10 +273,11 @@ private slots:
         else
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^results not cleared")));
         click("clearResultsButton");
+        settle();
         if (!message.isEmpty()) {
             QVERIFY(m_fakes.preferences->writes.isEmpty());
             QCOMPARE(m_fakes.preferences->values.value(key), stored);
-            QCOMPARE(shownMessages(), QStringList { message });
+            QCOMPARE(shownMessages().mid(1), QStringList { message });
             return;
         }
         QCOMPARE(m_fakes.preferences->writes.size(), 2);
@@ -281,6 +290,7 @@ private slots:
         QTest::ignoreMessage(
             QtInfoMsg, "unreadable stored results kept as \"results-unreadable-20260102-093000-2\"");
         click("clearResultsButton");
+        settle();
         QCOMPARE(
             m_fakes.preferences->values.value(QStringLiteral("results-unreadable-20260102-093000")), stored);
         QCOMPARE(m_fakes.preferences->values.value(QStringLiteral("results-unreadable-20260102-093000-2")),
@@ -332,6 +342,7 @@ private slots:
         QTest::keyClick(exam, Qt::Key_Right); // the last position: submits
 
         QCOMPARE(m_shell->pageIndex(), int(AppShell::ResultsPage));
+        settle();
         const ResultRecord& first = m_shell->results().first();
         QCOMPARE(first.examTitle, QStringLiteral("OSI"));
         QCOMPARE(first.score, 1);
@@ -340,6 +351,7 @@ private slots:
         QVERIFY(!first.passed);
         QCOMPARE(first.timestamp, QStringLiteral("2026-01-02 09:31:15"));
         const ResultRecord submitted = first;
+        QTRY_VERIFY(find<QListView>("resultsList") && find<QListView>("resultsList")->isVisible());
         auto* list = find<QListView>("resultsList");
         QVERIFY(list);
         if (!storeWorks) {
@@ -359,6 +371,7 @@ private slots:
             QCOMPARE(shownMessages(),
                 QStringList { QStringLiteral("Results could not be saved: No space left on device") });
             click("saveResultsAgainButton");
+            settle();
             QTRY_VERIFY(find<QListView>("resultsList") && find<QListView>("resultsList") != list);
             list = find<QListView>("resultsList");
             QVERIFY(!find<QWidget>("saveResultsAgainButton"));
@@ -402,6 +415,7 @@ private slots:
         QTest::keyClick(find<QLineEdit>("candidateNameEdit"), Qt::Key_Return);
         QTest::keyClick(find<QWidget>("examView"), Qt::Key_Right); // submits
         QCOMPARE(m_shell->pageIndex(), int(AppShell::ResultsPage));
+        settle();
         m_fakes.confirm->answers << answer;
         click("exitButton");
         QCOMPARE(m_fakes.confirm->requests.size(), asked);
@@ -412,6 +426,89 @@ private slots:
                 QStringLiteral("1 finished attempt is not saved and will be lost."));
         }
         QCOMPARE(m_fakes.process->exitCodes.size(), exits);
+    }
+
+    // The store is read and written off the window's thread: while a read
+    // is held, the window is up, the results page says it is loading, a
+    // submitted attempt is listed at once as being saved, and quitting
+    // waits for the write instead of asking or losing it.
+    void resultsStoreNeverHoldsTheWindow()
+    {
+        auto gate = std::make_shared<QSemaphore>();
+        const auto releaseAll = qScopeGuard([gate] { gate->release(1000); });
+        m_fakes.preferences->gate = gate;
+        m_fakes.preferences->values.insert(
+            QStringLiteral("results"), results::toJsonText({ record(QStringLiteral("earlier")) }).toUtf8());
+        start();
+        m_shell->setPageIndex(AppShell::ResultsPage);
+        QTRY_VERIFY(find("resultsLoading") && find("resultsLoading")->isVisible());
+        QVERIFY(!find("clearResultsButton")->isEnabled());
+        gate->release();
+        QTRY_VERIFY(find<QListView>("resultsList") && find<QListView>("resultsList")->isVisible());
+        QCOMPARE(find<QListView>("resultsList")->model()->rowCount(), 1);
+        settle();
+
+        m_shell->exam().title = QStringLiteral("Net");
+        m_shell->exam().questions = { Question(QStringLiteral("single"), QStringLiteral("Q")) };
+        m_shell->setPageIndex(AppShell::TakeExamPage);
+        QTest::keyClicks(find<QLineEdit>("candidateNameEdit"), QStringLiteral("Ann"));
+        QTest::keyClick(find<QLineEdit>("candidateNameEdit"), Qt::Key_Return);
+        QTest::keyClick(find("examView"), Qt::Key_Right); // submits; the write waits at its read
+        QCOMPARE(m_shell->pageIndex(), int(AppShell::ResultsPage));
+        QTRY_VERIFY(find<QListView>("resultsList") && find<QListView>("resultsList")->isVisible());
+        const QAbstractItemModel* rows = find<QListView>("resultsList")->model();
+        QCOMPARE(rows->rowCount(), 2);
+        QVERIFY(rows->index(0, 0).data(Qt::UserRole + 1).toString().endsWith(QStringLiteral(" • Saving…")));
+        QVERIFY(!find("saveResultsAgainButton"));
+        QVERIFY(m_shell->isStoringResults());
+
+        click("exitButton");
+        QVERIFY(m_fakes.process->exitCodes.isEmpty());
+        gate->release();
+        QTRY_COMPARE(m_fakes.process->exitCodes, QList<int> { 0 });
+        QVERIFY(m_fakes.confirm->requests.isEmpty()); // stored: nothing to ask about
+        QCOMPARE(m_shell->unsavedResultCount(), 0);
+        QCOMPARE(results::fromJsonText(
+                     QString::fromUtf8(m_fakes.preferences->values.value(QStringLiteral("results"))))
+                     ->size(),
+            2);
+    }
+
+    // Closing the window is quitting: with results not stored it asks the
+    // power button's question, and stays open when the answer is no.
+    void closingTheWindowAsksAboutUnsavedResults()
+    {
+        m_registry = std::make_unique<PlatformRegistry>();
+        m_fakes.registerAll(*m_registry);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* shell = new AppShell(*m_registry, &window);
+        layout->addWidget(shell);
+        window.resize(1280, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(!shell->isStoringResults());
+        QVERIFY(window.close()); // nothing unsaved: closes at once
+        window.show();
+
+        shell->exam().questions = { Question(QStringLiteral("single"), QStringLiteral("Q")) };
+        shell->setPageIndex(AppShell::TakeExamPage);
+        m_fakes.preferences->failNextWrites = 1;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^finished attempt")));
+        auto* name = shell->findChild<QLineEdit*>(QStringLiteral("candidateNameEdit"));
+        QTest::keyClicks(name, QStringLiteral("Ann"));
+        QTest::keyClick(name, Qt::Key_Return);
+        QTest::keyClick(shell->findChild<QWidget*>(QStringLiteral("examView")), Qt::Key_Right);
+        QTRY_VERIFY(!shell->isStoringResults());
+        QCOMPARE(shell->unsavedResultCount(), 1);
+
+        m_fakes.confirm->answers << false;
+        QVERIFY(!window.close());
+        QVERIFY(window.isVisible());
+        QCOMPARE(m_fakes.confirm->requests.size(), 1);
+        QCOMPARE(
+            m_fakes.confirm->requests.first().question, QStringLiteral("Quit without saving the results?"));
+        QVERIFY(m_fakes.process->exitCodes.isEmpty());
     }
 
     // An author builds a drag-and-drop question on a drawn picture, saves the

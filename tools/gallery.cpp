@@ -1,0 +1,181 @@
+// Shows one state of the interface in one theme and stays open, for
+// screenshots of every surface in every theme (tools/gallery-shots takes
+// them under a virtual X server). Services are the test fakes: nothing of
+// the user's is read or written.
+//
+//   quizmoor-gallery THEME SCENE [WIDTH HEIGHT]
+
+#include "core/model/Exam.h"
+#include "core/model/ResultRecord.h"
+#include "gui/builder/QuestionEditorDialog.h"
+#include "gui/import/ImportReportDialog.h"
+#include "gui/shell/AppShell.h"
+#include "gui/shell/AppThemeName.h"
+#include "gui/shell/QuizmoorApp.h"
+#include "gui/shell/RootView.h"
+#include "host/QtConfirmDialog.h"
+#include "support/TestRegistry.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+
+using namespace quizmoor;
+
+namespace {
+
+Question choiceQuestion(const QString& text, int number)
+{
+    Question q(QStringLiteral("single"), text);
+    q.choices = { Choice { QStringLiteral("A"), QStringLiteral("Hub"), {}, {} },
+        Choice { QStringLiteral("B"), QStringLiteral("Switch"), {}, {} },
+        Choice { QStringLiteral("C"), QStringLiteral("Repeater"), {}, {} } };
+    q.correct = { QStringLiteral("B") };
+    q.qnum = number;
+    return q;
+}
+
+Exam sampleExam()
+{
+    Exam exam;
+    exam.title = QStringLiteral("Networking basics");
+    exam.questions << choiceQuestion(QStringLiteral("Which device forwards frames by MAC address?"), 1);
+    Question multi = choiceQuestion(QStringLiteral("Which of these work at layer 1?\n    return  0;"), 2);
+    multi.qtype = QStringLiteral("multiple");
+    multi.correct = { QStringLiteral("A"), QStringLiteral("C") };
+    exam.questions << multi;
+    Question tf(QStringLiteral("truefalse"), QStringLiteral("A switch separates collision domains."));
+    tf.choices = { Choice { QStringLiteral("True"), QStringLiteral("True"), {}, {} },
+        Choice { QStringLiteral("False"), QStringLiteral("False"), {}, {} } };
+    tf.correct = { QStringLiteral("True") };
+    tf.qnum = 3;
+    exam.questions << tf;
+    return exam;
+}
+
+QByteArray sampleResults()
+{
+    ResultRecord passed;
+    passed.username = QStringLiteral("ann");
+    passed.examTitle = QStringLiteral("Networking basics");
+    passed.score = 3;
+    passed.total = 3;
+    passed.percent = 100;
+    passed.passed = true;
+    passed.timestamp = QStringLiteral("2026-12-01 10:00:00");
+    passed.details = QStringLiteral(
+        R"({"question":"Which device forwards frames by MAC address?","type":"single","given":["B"],"correct":["B"],"ok":true})");
+    ResultRecord failed = passed;
+    failed.score = 1;
+    failed.percent = 33;
+    failed.passed = false;
+    return results::toJsonText({ passed, failed }).toUtf8();
+}
+
+template <class T = QWidget> T* find(QWidget* root, const char* name)
+{
+    return root->findChild<T*>(QString::fromLatin1(name));
+}
+
+// Moves keyboard focus the way a user does, so the focus ring shows.
+void tabTo(QWidget* target)
+{
+    QWidget* window = target->window();
+    for (int i = 0; i < 60 && QApplication::focusWidget() != target; ++i)
+        QTest::keyClick(window, Qt::Key_Tab);
+}
+
+void stage(const QString& scene, RootView& root, test::Fakes& fakes)
+{
+    auto* shell = root.findChild<AppShell*>();
+    shell->exam() = sampleExam();
+    if (scene == QLatin1String("builder")) {
+        shell->setPageIndex(AppShell::BuilderPage);
+    } else if (scene == QLatin1String("editor") || scene == QLatin1String("editor-combo")) {
+        auto* dialog = new QuestionEditorDialog(shell->exam().questions.at(1), nullptr, shell);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+        if (scene == QLatin1String("editor-combo"))
+            QTimer::singleShot(400, dialog, [dialog] { find<QComboBox>(dialog, "typeCombo")->showPopup(); });
+    } else if (scene == QLatin1String("settings") || scene == QLatin1String("settings-combo")) {
+        shell->setPageIndex(AppShell::SettingsPage);
+        if (scene == QLatin1String("settings-combo"))
+            QTimer::singleShot(400, shell, [shell] { find<QComboBox>(shell, "themeCombo")->showPopup(); });
+    } else if (scene == QLatin1String("confirm")) {
+        static QtConfirmDialog confirm(root.window());
+        QTimer::singleShot(200, shell, [] {
+            confirm.ask({ QStringLiteral("Replace the current exam?"),
+                            QStringLiteral("Networking basics has 3 questions that are not saved."),
+                            QStringLiteral("Replace"), QStringLiteral("Cancel") },
+                [](bool) {});
+        });
+    } else if (scene == QLatin1String("report")) {
+        QList<TxtBlockReport> skipped;
+        skipped << TxtBlockReport { 2, 7, QStringLiteral("no answer line"), QStringLiteral("Which port?") }
+                << TxtBlockReport { 5, 31, QStringLiteral("fewer than two choices"),
+                       QStringLiteral("Pick the protocol that resolves names") };
+        auto* dialog = new ImportReportDialog(QStringLiteral("bank.txt"), skipped, shell);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        QTimer::singleShot(200, dialog, [dialog] { dialog->open(); });
+    } else if (scene == QLatin1String("import")) {
+        shell->setPageIndex(AppShell::ImportPage);
+    } else if (scene == QLatin1String("exam")) {
+        shell->setPageIndex(AppShell::TakeExamPage);
+        QTimer::singleShot(300, shell, [shell] {
+            auto* name = find<QLineEdit>(shell, "candidateNameEdit");
+            QTest::keyClicks(name, QStringLiteral("Ann"));
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+    } else if (scene == QLatin1String("results")) {
+        fakes.preferences->values.insert(QStringLiteral("results"), sampleResults());
+        shell->setPageIndex(AppShell::ResultsPage);
+        QTimer::singleShot(500, shell, [shell] {
+            auto* list = find<QListView>(shell, "resultsList");
+            if (list)
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(200, 30));
+        });
+    } else if (scene == QLatin1String("focus-field")) {
+        shell->setPageIndex(AppShell::SettingsPage);
+        QTimer::singleShot(300, shell, [shell] { tabTo(find(shell, "timeLimitField")); });
+    } else if (scene == QLatin1String("focus-button")) {
+        shell->setPageIndex(AppShell::BuilderPage);
+        QTimer::singleShot(300, shell, [shell] { tabTo(find(shell, "addQuestionButton")); });
+    } else if (scene == QLatin1String("focus-rail")) {
+        shell->setPageIndex(AppShell::BuilderPage);
+        QTimer::singleShot(300, shell, [shell] { tabTo(find(shell, "railResults")); });
+    } else {
+        std::fprintf(stderr, "unknown scene\n");
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: quizmoor-gallery THEME SCENE [WIDTH HEIGHT]\n");
+        return 2;
+    }
+    const QString theme = QString::fromLocal8Bit(argv[1]);
+    const QString scene = QString::fromLocal8Bit(argv[2]);
+    const int width = argc > 4 ? QByteArray(argv[3]).toInt() : 1280;
+    const int height = argc > 4 ? QByteArray(argv[4]).toInt() : 800;
+
+    test::Fakes fakes;
+    RootView root;
+    fakes.registerAll(root.registry());
+    root.setWindowTitle(QStringLiteral("Quizmoor"));
+    root.setGeometry(0, 0, width, height);
+    appThemeName().setValue(theme);
+    new QuizmoorApp(root);
+    root.show();
+    root.activateWindow();
+    QTimer::singleShot(100, &root, [&] { stage(scene, root, fakes); });
+    return app.exec();
+}
