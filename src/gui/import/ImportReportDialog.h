@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/import/TxtParser.h"
+#include "gui/AppExport.h"
 
 #include <QDialog>
 #include <QList>
@@ -9,7 +10,7 @@ namespace quizmoor {
 
 // Lists the question blocks an import skipped: where each starts, the
 // beginning of its text and why it was dropped.
-class ImportReportDialog : public QDialog {
+class QUIZMOOR_APP_EXPORT ImportReportDialog : public QDialog {
     Q_OBJECT
 
 public:
