@@ -89,8 +89,8 @@ int runImport(const QStringList& args, QIODevice& out, QIODevice& err)
     return 0;
 }
 
-// The tidied text of a bank, or a message.
-std::optional<QString> formattedBank(const QString& path, QIODevice& err)
+// The tidied text of a bank with the file line of each of its lines, or a message.
+std::optional<QuestionTextAutoFormatter::Converted> formattedBank(const QString& path, QIODevice& err)
 {
     const QString name = QFileInfo(path).fileName();
     if (Importer::extensionOf(name) != QLatin1String("txt")) {
@@ -107,8 +107,8 @@ std::optional<QString> formattedBank(const QString& path, QIODevice& err)
         return std::nullopt;
     }
     QString error;
-    std::optional<QString> tidy
-        = QuestionTextAutoFormatter::convertText(QString::fromUtf8(file.bytes), &error);
+    std::optional<QuestionTextAutoFormatter::Converted> tidy
+        = QuestionTextAutoFormatter::convertTextWithSourceLines(QString::fromUtf8(file.bytes), &error);
     if (!tidy)
         fail(err, Importer::failurePrefix + error);
     return tidy;
@@ -118,10 +118,10 @@ int runFormat(const QStringList& args, QIODevice& out, QIODevice& err)
 {
     if (args.size() != 1)
         return fail(err, QStringLiteral("format needs exactly one file\n\n") + usage);
-    const std::optional<QString> tidy = formattedBank(args.first(), err);
+    const std::optional<QuestionTextAutoFormatter::Converted> tidy = formattedBank(args.first(), err);
     if (!tidy)
         return 1;
-    write(out, *tidy);
+    write(out, tidy->text);
     return 0;
 }
 
@@ -129,12 +129,12 @@ int runCheck(const QStringList& args, QIODevice& out, QIODevice& err)
 {
     if (args.size() != 1)
         return fail(err, QStringLiteral("check needs exactly one file\n\n") + usage);
-    const std::optional<QString> tidy = formattedBank(args.first(), err);
+    const std::optional<QuestionTextAutoFormatter::Converted> tidy = formattedBank(args.first(), err);
     if (!tidy)
         return 1;
     int accepted = 0;
     int dropped = 0;
-    for (const TxtBlockReport& report : TxtParser::check(*tidy)) {
+    for (const TxtBlockReport& report : TxtParser::check(tidy->text, tidy->sourceLines)) {
         const bool ok = report.message.isEmpty();
         ok ? ++accepted : ++dropped;
         write(out,

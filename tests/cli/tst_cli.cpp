@@ -101,6 +101,14 @@ private slots:
             << QByteArray("1\tline 1\tok\n2\tline 6\tSingle must have one correct answer\n"
                           "1 questions accepted, 1 dropped\n")
             << QString();
+        QTest::newRow("lines of the file, not of the tidy bank")
+            << QByteArray(
+                   "\r\n\r\nQ: 1 Pick B\r\nA. one\r\nB. two\r\nAnswer: B\r\nExplanation: two\r\n\r\n\r\n"
+                   "\r\nQ: 2 Pick\r\nA. one\r\n")
+            << 0
+            << QByteArray("1\tline 3\tok\n2\tline 11\tSingle must have one correct answer\n"
+                          "1 questions accepted, 1 dropped\n")
+            << QString();
         QTest::newRow("UTF-16") << QByteArray("\xFF\xFEQ\0:\0", 6) << 1 << QByteArray()
                                 << QStringLiteral("bank.txt is UTF-16 text; save it as UTF-8\n");
     }

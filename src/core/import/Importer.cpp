@@ -81,11 +81,13 @@ QString countOf(qsizetype count, const QString& one, const QString& many)
 ImportResult fromBank(const QString& fileName, const QString& text)
 {
     QString error;
-    const std::optional<QString> tidy = QuestionTextAutoFormatter::convertText(text, &error);
+    const std::optional<QuestionTextAutoFormatter::Converted> tidy
+        = QuestionTextAutoFormatter::convertTextWithSourceLines(text, &error);
     if (!tidy)
         return failure(Importer::failurePrefix + error);
     ImportResult result;
-    std::optional<QList<Question>> questions = TxtParser::parseTxt(*tidy, &error, &result.skipped);
+    std::optional<QList<Question>> questions
+        = TxtParser::parseTxt(tidy->text, &error, &result.skipped, tidy->sourceLines);
     if (!questions)
         return failure(Importer::failurePrefix + error);
     if (questions->isEmpty()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -28,9 +29,20 @@ public:
         QString rest;
     };
 
+    struct Converted {
+        QString text;
+        // For each line of text, the 1-based line of the input it comes from:
+        // steps drop, join and split lines, and a report about the tidy bank
+        // must still point into the file the author opened.
+        QList<int> sourceLines;
+    };
+
     // The whole pipeline. Nothing, with a reason in error, when the pattern
     // engine refused a match on this input.
     static std::optional<QString> convertText(const QString& text, QString* error = nullptr);
+    // The same, tracing every line back to the input (line breaks counted as
+    // the parser counts them: "\n", "\r\n" or "\r").
+    static std::optional<Converted> convertTextWithSourceLines(const QString& text, QString* error = nullptr);
 
     // All line breaks ("\r\n", "\r") to "\n".
     static QString normalizeNewlines(const QString& s);

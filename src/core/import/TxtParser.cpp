@@ -143,8 +143,11 @@ bool splitAnswers(QStringView list, QStringList* answers)
 // header or the end of the text closes it, goes to finish with the line of
 // its header and its validation message (none when it is valid). Both the
 // import and the bank check go through here, so they cannot disagree.
-template <typename Finish> std::optional<Refusal> readBlocks(const QString& input, Finish finish)
+template <typename Finish>
+std::optional<Refusal> readBlocks(const QString& input, const QList<int>& sourceLines, Finish finish)
 {
+    const auto sourceLine
+        = [&sourceLines](int line) { return line <= sourceLines.size() ? sourceLines.at(line - 1) : line; };
     const QString subject = text::withValidUtf16(input);
     LineCursor lines(subject);
     // A byte-order mark kept by the decoder is not indentation of the first line.
@@ -166,7 +169,9 @@ template <typename Finish> std::optional<Refusal> readBlocks(const QString& inpu
         const QStringView line = withoutTrailingSpace(next);
         if (line.isEmpty())
             continue;
-        const auto refused = [&] { return Refusal { open ? openLine : lineNumber, lineNumber }; };
+        const auto refused = [&] {
+            return Refusal { open ? openLine : sourceLine(lineNumber), sourceLine(lineNumber) };
+        };
         const QChar first = line.front();
 
         // Each pattern needs its own first character; most lines are told
@@ -178,7 +183,7 @@ template <typename Finish> std::optional<Refusal> readBlocks(const QString& inpu
             if (header.hasMatch()) {
                 close();
                 open.emplace(Question::singleKind, text::trimmed(header.captured(3)));
-                openLine = lineNumber;
+                openLine = sourceLine(lineNumber);
                 continue;
             }
         }
@@ -229,23 +234,23 @@ template <typename Finish> std::optional<Refusal> readBlocks(const QString& inpu
 } // namespace
 
 std::optional<QList<Question>> TxtParser::parseTxt(
-    const QString& text, QString* error, QList<TxtBlockReport>* skipped)
+    const QString& text, QString* error, QList<TxtBlockReport>* skipped, const QList<int>& sourceLines)
 {
     QList<Question> accepted;
     int dropped = 0;
-    const std::optional<Refusal> refusal
-        = readBlocks(text, [&](Question&& question, int line, const std::optional<QString>& problem) {
-              if (problem) {
-                  ++dropped;
-                  qCDebug(lcCore) << "question at line" << line << "dropped:" << *problem;
-                  if (skipped)
-                      skipped->append(
-                          TxtBlockReport { int(accepted.size()) + dropped, line, *problem, question.text });
-                  return;
-              }
-              question.qnum = accepted.size() + 1;
-              accepted.append(std::move(question));
-          });
+    const std::optional<Refusal> refusal = readBlocks(
+        text, sourceLines, [&](Question&& question, int line, const std::optional<QString>& problem) {
+            if (problem) {
+                ++dropped;
+                qCDebug(lcCore) << "question at line" << line << "dropped:" << *problem;
+                if (skipped)
+                    skipped->append(
+                        TxtBlockReport { int(accepted.size()) + dropped, line, *problem, question.text });
+                return;
+            }
+            question.qnum = accepted.size() + 1;
+            accepted.append(std::move(question));
+        });
     if (refusal) {
         qCWarning(lcCore) << "question bank refused at line" << refusal->line;
         if (error)
@@ -258,14 +263,14 @@ std::optional<QList<Question>> TxtParser::parseTxt(
     return accepted;
 }
 
-QList<TxtBlockReport> TxtParser::check(const QString& text)
+QList<TxtBlockReport> TxtParser::check(const QString& text, const QList<int>& sourceLines)
 {
     QList<TxtBlockReport> reports;
-    const std::optional<Refusal> refusal
-        = readBlocks(text, [&](Question&& question, int line, const std::optional<QString>& problem) {
-              reports.append(TxtBlockReport {
-                  int(reports.size() + 1), line, problem.value_or(QString()), std::move(question.text) });
-          });
+    const std::optional<Refusal> refusal = readBlocks(
+        text, sourceLines, [&](Question&& question, int line, const std::optional<QString>& problem) {
+            reports.append(TxtBlockReport {
+                int(reports.size() + 1), line, problem.value_or(QString()), std::move(question.text) });
+        });
     if (refusal)
         reports.append(TxtBlockReport {
             int(reports.size() + 1), refusal->blockLine, refusalMessage(refusal->line), {} });

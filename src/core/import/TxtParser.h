@@ -12,23 +12,27 @@ namespace quizmoor {
 // What the parser made of one question block, for authors checking a bank.
 struct TxtBlockReport {
     int number = 0; // 1-based, in order of the blocks found
-    int line = 0; // 1-based line of the text where the block starts
+    int line = 0; // 1-based line where the block starts (see sourceLines below)
     QString message; // empty when the question is accepted
     QString text; // the question's text, as far as it was read
 };
 
 // Reads a tidy "Q:" question bank line by line.
+//
+// Lines named in reports and messages are lines of text, or, when sourceLines
+// is given (QuestionTextAutoFormatter::convertTextWithSourceLines), the lines
+// of the file text was tidied from.
 class TxtParser {
 public:
     // The valid questions, numbered. Nothing, with a reason in error, when
     // the pattern engine refused a match on this input. skipped, when given,
     // receives the report of every dropped block, read in the same pass.
-    static std::optional<QList<Question>> parseTxt(
-        const QString& text, QString* error = nullptr, QList<TxtBlockReport>* skipped = nullptr);
+    static std::optional<QList<Question>> parseTxt(const QString& text, QString* error = nullptr,
+        QList<TxtBlockReport>* skipped = nullptr, const QList<int>& sourceLines = {});
     // One report per question block, accepted or not, in order. When the
     // pattern engine gives up, reading stops and a last report for the block
     // being read says so.
-    static QList<TxtBlockReport> check(const QString& text);
+    static QList<TxtBlockReport> check(const QString& text, const QList<int>& sourceLines = {});
 };
 
 } // namespace quizmoor

@@ -180,11 +180,19 @@ QString ThemeController::styleSheetFor(const ExamTheme& theme, const ColorScheme
                           " selection-background-color: %2; selection-color: %3; }\n")
                .arg(css::color(s.onSurface), css::color(s.secondaryContainer),
                    css::color(s.onSecondaryContainer));
-    sheet
-        += QStringLiteral("QTableWidget#importReportList QHeaderView::section { background: %3; border: none;"
-                          " border-bottom: 1px solid %1; color: %2; font-weight: 600; padding: 6px 8px; }\n")
-               .arg(css::color(s.outlineVariant), css::color(s.onSurfaceVariant),
-                   css::color(s.surfaceContainerHigh));
+    // Anchored at the dialog, not the table: a table's headers take their
+    // rules while the table is built, before it has a name, and keep them
+    // until the sheet changes, so a rule naming the table misses them. The
+    // corner button and the header's empty end get the same surface, so no
+    // band of the style's own colour shows.
+    sheet += QStringLiteral(
+        "QDialog#importReportDialog QHeaderView { background: %3; border: none; }\n"
+        "QDialog#importReportDialog QHeaderView::section, QDialog#importReportDialog "
+        "QTableCornerButton::section"
+        " { background: %3; border: none; border-bottom: 1px solid %1; color: %2; font-weight: 600;"
+        " padding: 6px 8px; }\n")
+                 .arg(css::color(s.outlineVariant), css::color(s.onSurfaceVariant),
+                     css::color(s.surfaceContainerHigh));
     sheet += QStringLiteral("QLabel#confirmHeadline { color: %1; font-size: 24px; }\n")
                  .arg(css::color(s.onSurface));
     sheet += QStringLiteral("QLabel#confirmText { color: %1; font-size: 14px; }\n")

@@ -2,6 +2,7 @@
 #include "core/import/QuestionTextAutoFormatter.h"
 #include "core/import/TxtParser.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace quizmoor;
@@ -13,6 +14,21 @@ using Kind = ImportResult::Kind;
 const QByteArray goodBlock = "Q: 1 Pick B\nA. one\nB. two\nAnswer: B\n";
 const QByteArray blockWithoutAnswer = "Q: 2 Pick\nA. one\nB. two\n";
 const QByteArray blockWithoutChoices = "Q: 3 Pick\nAnswer: A\n";
+
+// The lines of raw, counted as an editor counts them, that open a block the
+// import must skip: by the convention of the banks below, those numbered 90
+// and up.
+QList<int> linesOfBadBlocks(const QByteArray& raw)
+{
+    static const QRegularExpression header(QStringLiteral(R"(^\s*(Q:|QUESTION NO:)\s*9\d\b)"));
+    const QStringList lines = QString::fromUtf8(raw).split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    QList<int> found;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (header.match(lines.at(i)).hasMatch())
+            found << int(i + 1);
+    }
+    return found;
+}
 
 QByteArray utf16(const QString& text, bool bigEndian)
 {
@@ -98,10 +114,11 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(int, skipped);
         const ImportResult result = Importer::importFile(QStringLiteral("bank.txt"), bytes);
-        const std::optional<QString> tidy = QuestionTextAutoFormatter::convertText(QString::fromUtf8(bytes));
+        const std::optional<QuestionTextAutoFormatter::Converted> tidy
+            = QuestionTextAutoFormatter::convertTextWithSourceLines(QString::fromUtf8(bytes));
         QVERIFY(tidy.has_value());
         QList<TxtBlockReport> dropped;
-        for (const TxtBlockReport& report : TxtParser::check(*tidy)) {
+        for (const TxtBlockReport& report : TxtParser::check(tidy->text, tidy->sourceLines)) {
             if (!report.message.isEmpty())
                 dropped << report;
         }
@@ -115,6 +132,59 @@ private slots:
             QCOMPARE(result.skipped.at(i).message, dropped.at(i).message);
             QCOMPARE(result.skipped.at(i).text, dropped.at(i).text);
         }
+    }
+
+    // The tidy step drops, joins and splits lines before the parser sees the
+    // bank; a skipped block must still be named by the line of the file that
+    // opens it, in the import report and in the bank check alike.
+    void skippedBlocksNameLinesOfTheFile_data()
+    {
+        QTest::addColumn<QByteArray>("raw");
+        const QByteArray good = "Q: 1 Pick B\nA. one\nB. two\nAnswer: B\n";
+        QTest::newRow("blank lines, at the start and between blocks") << "\n\n  \n" + good
+                + "\n\n\n\t\n\nQ: 91 No answer\nA. one\nB. two\n\n\n\nQ: 92 No choices\nAnswer: A\n";
+        QTest::newRow("CRLF and lone CR") << QByteArray(good).replace("\n", "\r\n")
+                + "\r\n\r\nQ: 91 No answer\rA. one\r\rQ: 92 x\r\nAnswer: A\r\n";
+        QTest::newRow("trailing spaces and a byte-order mark")
+            << "\xEF\xBB\xBF" + good + "   \n \t \nQ: 91 No answer   \nA. one  \n";
+        QTest::newRow("explanation dropped before a bad block")
+            << good + "Explanation: because\nit is\n\nthe second\n\nQ: 91 No answer\nA. one\n";
+        QTest::newRow("explanation after the answer on its line")
+            << QByteArray("Q: 1 Pick\nA. one\nB. two\nAnswer: A Explanation: one\nand more\nstill more\nQ: "
+                          "91 No answer\nA. one\n");
+        QTest::newRow("solution-only block dropped before a bad block")
+            << "Q: 1 Work it out\nA. x\nAnswer: See explanation\nExplanation: long\nwork\n\n" + good
+                + "\nQ: 91 No answer\nA. one\n";
+        QTest::newRow("choices and answer joined on one line") << QByteArray(
+            "Q: 1 Pick A. one B. two Answer: B\n\nQ: 91 Pick A. one B. two\nQ: 92 No choices Answer: A\n");
+        QTest::newRow("indented numbered headers")
+            << good + "\n    Q: 91 No answer\nA. one\n  \n \n\t Q: 92 No choices\nAnswer: A\n";
+        QTest::newRow("QUESTION NO blocks rebuilt")
+            << QByteArray("Practice set\n\nQUESTION NO: 1\nPick B\nA. one\nB. two\nAnswer: B\n"
+                          "Explanation: two\n\n\nQUESTION NO: 92\n\nNo answer\nover two lines\nA. one\n"
+                          "QUESTION NO: 93\nAnswer: A\n");
+    }
+    void skippedBlocksNameLinesOfTheFile()
+    {
+        QFETCH(QByteArray, raw);
+        const QList<int> expected = linesOfBadBlocks(raw);
+        QVERIFY(!expected.isEmpty());
+
+        const ImportResult result = Importer::importFile(QStringLiteral("bank.txt"), raw);
+        QList<int> imported;
+        for (const TxtBlockReport& report : result.skipped)
+            imported << report.line;
+        QCOMPARE(imported, expected);
+
+        const std::optional<QuestionTextAutoFormatter::Converted> tidy
+            = QuestionTextAutoFormatter::convertTextWithSourceLines(QString::fromUtf8(raw));
+        QVERIFY(tidy.has_value());
+        QList<int> checked;
+        for (const TxtBlockReport& report : TxtParser::check(tidy->text, tidy->sourceLines)) {
+            if (!report.message.isEmpty())
+                checked << report.line;
+        }
+        QCOMPARE(checked, expected);
     }
 };
 

@@ -1,7 +1,10 @@
 #include "core/theme/ColorScheme.h"
 #include "core/theme/ExamTheme.h"
+#include "gui/import/ImportReportDialog.h"
 #include "gui/shell/ThemeController.h"
 
+#include <QHeaderView>
+#include <QTableWidget>
 #include <QTest>
 
 using namespace quizmoor;
@@ -61,6 +64,42 @@ private slots:
         QVERIFY(sheet.contains(QStringLiteral("border-radius: 22px")));
         QVERIFY(sheet.contains(QStringLiteral("background: #f8fafc; border: none; border-radius: 16px")));
         QVERIFY(sheet.contains(QStringLiteral("background: #e6fffb")));
+    }
+
+    // The skipped-questions list's header is painted from the theme, not in
+    // the style's own light band: its surface is the dialog's, its text the
+    // muted one, a thin line parts it from the rows.
+    void importReportHeaderTakesTheTheme_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const ExamTheme& theme : examThemes())
+            QTest::newRow(qPrintable(theme.name)) << theme.name;
+    }
+    void importReportHeaderTakesTheTheme()
+    {
+        QFETCH(QString, name);
+        ThemeController::instance().apply(name, nullptr);
+        const ColorScheme& s = ThemeController::instance().scheme();
+        ImportReportDialog dialog(QStringLiteral("bank.txt"),
+            { TxtBlockReport { 1, 3, QStringLiteral("No choices"), QStringLiteral("Pick") } }, nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+        QHeaderView* header
+            = dialog.findChild<QTableWidget*>(QStringLiteral("importReportList"))->horizontalHeader();
+        const QImage shot = header->grab().toImage();
+        const auto pixel = [&](int x, int y) { return shot.pixelColor(x, y).rgb() | 0xFF000000; };
+        const QRgb surface = s.surfaceContainerHigh | 0xFF000000;
+        QCOMPARE(pixel(1, 1), surface);
+        QCOMPARE(pixel(shot.width() - 2, 1), surface);
+        QCOMPARE(pixel(shot.width() / 2, shot.height() - 1), s.outlineVariant | 0xFF000000);
+        // The labels' strokes: the muted text colour, never the style's.
+        bool muted = false;
+        for (int y = 0; y < shot.height() - 1 && !muted; ++y) {
+            for (int x = 0; x < shot.width() && !muted; ++x)
+                muted = pixel(x, y) == (s.onSurfaceVariant | 0xFF000000);
+        }
+        QVERIFY(muted);
     }
 };
 
