@@ -6,7 +6,6 @@
 #include <QLocale>
 
 #include <algorithm>
-#include <cmath>
 
 namespace quizmoor {
 
@@ -158,9 +157,10 @@ qint64 roundedPercent(qint64 score, qint64 total)
 {
     if (total <= 0)
         return 0;
-    // Divided first, then multiplied, as the pass mark expects: 23 of 40 is
-    // 57.49999999999999 here and so 57, not 58.
-    return qint64(std::round(double(score) / double(total) * 100.0));
+    // In whole numbers: floating point makes some exact halves fall short
+    // (23 of 40 gave 57.49999999999999, so 57.5 % failed a pass mark of 58).
+    // floor((200 * score + total) / (2 * total)) rounds every half up.
+    return (200 * score + total) / (2 * total);
 }
 
 ResultRecord buildResult(const Exam& exam, const QList<qsizetype>& order, const SessionAnswers& answers,
