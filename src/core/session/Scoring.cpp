@@ -117,11 +117,10 @@ bool mapEquals(const BoxMapping& a, const BoxMapping& b)
 bool isCorrect(const Question& question, const QSet<QString>* selected, const BoxMapping* mapping)
 {
     if (question.isDragDrop()) {
-        const BoxMapping expected = normalisedMapping(question.mapping);
-        // A question without a mapping cannot be answered right.
-        if (expected.isEmpty())
-            return false;
-        return mapEquals(normalisedMapping(mapping ? *mapping : BoxMapping()), expected);
+        // Like a choice question without correct labels, a question without
+        // a mapping is answered right by placing nothing.
+        return mapEquals(
+            normalisedMapping(mapping ? *mapping : BoxMapping()), normalisedMapping(question.mapping));
     }
     return normalisedAnswers(selectionList(selected)) == normalisedAnswers(question.correct);
 }

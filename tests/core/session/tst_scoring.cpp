@@ -205,10 +205,17 @@ private slots:
         QTest::newRow("one extra source")
             << BoxMapping { ax, by } << BoxMapping { ax, by, cx } << true << false;
         QTest::newRow("nothing reported") << BoxMapping { ax } << BoxMapping {} << false << false;
-        QTest::newRow("empty key mapping, nothing placed") << BoxMapping {} << BoxMapping {} << true << false;
+        // Without a mapping the question is met by placing nothing, as a
+        // choice question without correct labels is by picking nothing.
+        QTest::newRow("empty mapping, nothing placed") << BoxMapping {} << BoxMapping {} << true << true;
+        QTest::newRow("empty mapping, nothing reported") << BoxMapping {} << BoxMapping {} << false << true;
+        QTest::newRow("empty mapping, one placed") << BoxMapping {} << BoxMapping { ax } << true << false;
+        QTest::newRow("empty mapping, only blank labels placed")
+            << BoxMapping {} << BoxMapping { Pair { QStringLiteral(" "), QStringLiteral("X") } } << true
+            << true;
         QTest::newRow("blank key mapping, nothing reported")
             << BoxMapping { Pair { QStringLiteral(" "), QStringLiteral("X") } } << BoxMapping {} << false
-            << false;
+            << true;
     }
     void scoresDragDrop()
     {
