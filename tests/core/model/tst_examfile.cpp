@@ -381,7 +381,12 @@ private slots:
         QTest::newRow("trimmed first") << QStringLiteral("  Net \u00A0") << QStringLiteral("Net.exam");
         QTest::newRow("upper-case ending") << QStringLiteral("Final.EXAM") << QStringLiteral("Final.exam");
         QTest::newRow("ending twice") << QStringLiteral("a.exam.exam") << QStringLiteral("a.exam");
-        QTest::newRow("only spaces") << QStringLiteral("   ") << QStringLiteral(".exam");
+        // Nothing before the extension would hide the file: named as a new exam is.
+        QTest::newRow("only spaces") << QStringLiteral("   ") << QStringLiteral("Untitled_Exam.exam");
+        QTest::newRow("empty") << QString() << QStringLiteral("Untitled_Exam.exam");
+        QTest::newRow("only the ending") << QStringLiteral(" .Exam ") << QStringLiteral("Untitled_Exam.exam");
+        QTest::newRow("only the ending twice")
+            << QStringLiteral(".exam.EXAM") << QStringLiteral("Untitled_Exam.exam");
         QTest::newRow("accented letter") << QStringLiteral("Prüfung") << QStringLiteral("Pr_fung.exam");
         QTest::newRow("emoji is two code units")
             << QStringLiteral("Quiz \U0001F600") << QStringLiteral("Quiz___.exam");
