@@ -48,6 +48,18 @@ std::optional<int> roundedPixel(double value)
     return int(rounded);
 }
 
+// The labels as scoring compares them, blank ones left out.
+QSet<QString> scoredLabels(const QList<Box>& boxes)
+{
+    QSet<QString> labels;
+    for (const Box& box : boxes) {
+        const QString l = text::trimmed(label(box)).toUpper();
+        if (!l.isEmpty())
+            labels.insert(l);
+    }
+    return labels;
+}
+
 QList<Box> filtered(const QList<Box>& boxes, bool (*keep)(const QString& label))
 {
     QList<Box> kept;
@@ -188,6 +200,28 @@ PictureLookup examPictureLookup(const Question& question)
     for (const Box& box : question.targets)
         lookup.candidates.append(wholePictureText(box));
     return lookup;
+}
+
+BoxMapping withoutStaleEntries(
+    const BoxMapping& mapping, const QList<Box>& sources, const QList<Box>& targets)
+{
+    const QSet<QString> sourceLabels = scoredLabels(sources);
+    const QSet<QString> targetLabels = scoredLabels(targets);
+    BoxMapping kept;
+    for (const auto& entry : mapping) {
+        if (sourceLabels.contains(text::trimmed(entry.first).toUpper())
+            && targetLabels.contains(text::trimmed(entry.second).toUpper()))
+            kept.append(entry);
+    }
+    return kept;
+}
+
+std::optional<QString> missingMappingMessage(const Question& question)
+{
+    if (examBoxes(question.sources).isEmpty() || examBoxes(question.targets).isEmpty()
+        || !withoutStaleEntries(question.mapping, question.sources, question.targets).isEmpty())
+        return std::nullopt;
+    return QStringLiteral("Map at least one source to a target");
 }
 
 QList<Box> withParentImage(QList<Box> boxes, const QString& imageData)

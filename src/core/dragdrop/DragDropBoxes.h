@@ -70,6 +70,19 @@ std::optional<QString> targetOf(const BoxMapping& mapping, const QString& source
 // The sources the mapping places on target, in the mapping's order.
 QStringList sourcesOn(const BoxMapping& mapping, const QString& target);
 
+// The mapping without the entries whose source label no source carries, or
+// whose target label no target carries: a deleted box leaves its entries
+// behind, where no one can see, delete or ever meet them. Labels match as
+// scoring matches them (trimmed, upper case, not blank), so an entry the exam
+// can still meet is kept, as it was written and in its place.
+BoxMapping withoutStaleEntries(
+    const BoxMapping& mapping, const QList<Box>& sources, const QList<Box>& targets);
+
+// Why the question editor refuses a drag-and-drop question as it is, or
+// nothing: there are sources and targets to map (labels not blank) but no
+// mapping entry that joins one to the other.
+std::optional<QString> missingMappingMessage(const Question& question);
+
 // The boxes, each with "parent_image_data" set to imageData, the picture
 // they are drawn on, in place or last; unchanged when imageData is blank.
 QList<Box> withParentImage(QList<Box> boxes, const QString& imageData);

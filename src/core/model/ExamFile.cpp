@@ -14,7 +14,11 @@ QByteArray ExamFile::serialize(const Exam& exam)
     return QByteArray(text.data(), qsizetype(text.size()));
 }
 
-QString ExamFile::fileNameForTitle(const QString& title)
+namespace {
+
+constexpr QLatin1StringView examEnding(".exam");
+
+QString fileNameByRule(const QString& title)
 {
     QString name = text::trimmed(title);
     for (QChar& c : name) {
@@ -24,11 +28,22 @@ QString ExamFile::fileNameForTitle(const QString& title)
         if (!allowed)
             c = u'_';
     }
-    const QLatin1String ending(".exam");
-    if (name.endsWith(ending, Qt::CaseInsensitive))
-        name.chop(ending.size());
-    if (!name.endsWith(ending, Qt::CaseInsensitive))
-        name += ending;
+    if (name.endsWith(examEnding, Qt::CaseInsensitive))
+        name.chop(examEnding.size());
+    if (!name.endsWith(examEnding, Qt::CaseInsensitive))
+        name += examEnding;
+    return name;
+}
+
+} // namespace
+
+QString ExamFile::fileNameForTitle(const QString& title)
+{
+    const QString name = fileNameByRule(title);
+    // A bare ".exam" is hidden on Linux and has no name elsewhere: the author
+    // would not find the saved exam.
+    if (name.size() == examEnding.size())
+        return fileNameByRule(Exam().title);
     return name;
 }
 

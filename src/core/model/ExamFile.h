@@ -21,6 +21,7 @@ public:
 
     // The file name for a title: every character but ASCII letters, digits,
     // "_", "." and "-" becomes "_" (per UTF-16 code unit), ending in ".exam".
+    // A title that leaves nothing before ".exam" is named as "Untitled Exam".
     static QString fileNameForTitle(const QString& title);
 
     // Reads an exam from the bytes of a file (malformed UTF-8 is replaced).

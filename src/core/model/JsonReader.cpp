@@ -151,6 +151,31 @@ private:
     std::vector<Frame> m_stack;
 };
 
+// Files written elsewhere may hold a lone surrogate escape (text cut in the
+// middle of a pair, for one): it reads as U+FFFD rather than losing the file.
+constexpr char32_t replacementCharacter = 0xFFFD;
+
+constexpr bool isHighSurrogate(char32_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+constexpr bool isLowSurrogate(char32_t unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 constexpr std::uint64_t everyByte = 0x0101010101010101;
 constexpr std::uint64_t highBits = 0x8080808080808080;
 
@@ -220,7 +245,9 @@ bool isValidUtf8(std::string_view text)
 // nlohmann's lexer takes them a character at a time, which was most of the
 // time spent on a file of pictures. Whatever this reader refuses, every error
 // included, nlohmann's parser reads again, so what is accepted and every
-// message stay as they were. Needs valid UTF-8.
+// message stay as they were; nlohmann is given lone surrogate escapes
+// rewritten (loneSurrogatesReplaced) so it reads them as this reader does.
+// Needs valid UTF-8.
 class FastReader {
 public:
     explicit FastReader(std::string_view text)
@@ -400,17 +427,6 @@ private:
         return p;
     }
 
-    static int hexValue(char c)
-    {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    }
-
     bool codeUnit(char32_t& unit)
     {
         if (m_end - m_pos < 4)
@@ -482,13 +498,21 @@ private:
                 break;
             case 'u': {
                 char32_t cp = 0;
-                if (!codeUnit(cp) || (cp >= 0xDC00 && cp <= 0xDFFF))
+                if (!codeUnit(cp))
                     return false;
-                if (cp >= 0xD800 && cp <= 0xDBFF) {
+                if (isHighSurrogate(cp)) {
+                    // Only a low surrogate right after it makes a pair; what
+                    // follows otherwise is read on its own.
+                    const char* next = m_pos;
                     char32_t low = 0;
-                    if (!literal("\\u") || !codeUnit(low) || low < 0xDC00 || low > 0xDFFF)
-                        return false;
-                    cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                    if (literal("\\u") && codeUnit(low) && isLowSurrogate(low)) {
+                        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                    } else {
+                        m_pos = next;
+                        cp = replacementCharacter;
+                    }
+                } else if (isLowSurrogate(cp)) {
+                    cp = replacementCharacter;
                 }
                 appendUtf8(out, cp);
                 break;
@@ -679,8 +703,62 @@ std::string placeOf(std::string_view text, std::size_t offset)
     return " at line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+// The text with every lone surrogate escape inside a text rewritten as
+// "\\ufffd", which nlohmann reads as the fast reader reads the lone one. The
+// rewrite keeps every length, so error positions still point into the text
+// as it was given. Nothing when there is nothing to rewrite.
+std::optional<std::string> loneSurrogatesReplaced(std::string_view text)
+{
+    std::optional<std::string> out;
+    const auto replace = [&](std::size_t escape) {
+        if (!out)
+            out.emplace(text);
+        out->replace(escape, 6, "\\ufffd");
+    };
+    const auto unitAt = [&](std::size_t i) -> std::optional<char32_t> {
+        if (i + 6 > text.size() || text[i] != '\\' || text[i + 1] != 'u')
+            return std::nullopt;
+        char32_t unit = 0;
+        for (std::size_t k = i + 2; k < i + 6; ++k) {
+            const int digit = hexValue(text[k]);
+            if (digit < 0)
+                return std::nullopt;
+            unit = (unit << 4) | char32_t(digit);
+        }
+        return unit;
+    };
+    bool inText = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            inText = !inText;
+        } else if (inText && c == '\\') {
+            const std::optional<char32_t> unit = unitAt(i);
+            if (!unit) {
+                ++i; // the escaped character, a quote or backslash among them
+                continue;
+            }
+            if (isHighSurrogate(*unit)) {
+                const std::optional<char32_t> low = unitAt(i + 6);
+                if (low && isLowSurrogate(*low)) {
+                    i += 11;
+                    continue;
+                }
+                replace(i);
+            } else if (isLowSurrogate(*unit)) {
+                replace(i);
+            }
+            i += 5;
+        }
+    }
+    return out;
+}
+
 std::optional<ordered_json> parseWithNlohmann(std::string_view utf8, QString* error)
 {
+    const std::optional<std::string> rewritten = loneSurrogatesReplaced(utf8);
+    if (rewritten)
+        utf8 = *rewritten;
     DocumentBuilder builder;
     bool ok = false;
     try {

@@ -16,8 +16,10 @@ namespace quizmoor::json {
 constexpr std::size_t maxDepth = 512;
 
 // Parses UTF-8 JSON in time linear in its size, keeping key order (a repeated
-// key keeps its first place and takes its last value). Nothing, with a
-// readable reason in error, when the text is not JSON or nests too deeply.
+// key keeps its first place and takes its last value). A lone surrogate
+// escape ("\ud83d" without its pair, or a lone low one) reads as U+FFFD.
+// Nothing, with a readable reason in error, when the text is not JSON or
+// nests too deeply.
 std::optional<ordered_json> parse(std::string_view utf8, QString* error = nullptr);
 
 // Parses the bytes of a file as parse does, with malformed UTF-8 replaced

@@ -29,7 +29,11 @@ std::optional<ExamClock::Step> ExamClock::tick(const QDateTime& now) const
 {
     if (!m_startedAt)
         return std::nullopt;
-    const milliseconds elapsed(m_startedAt->msecsTo(now));
+    // A step never falls on the instant of the start: the one run at once
+    // comes just after it, so a 30-minute clock first reads 29:59, as every
+    // later step reads the second under way. A wall clock set back counts
+    // as that first moment too.
+    const milliseconds elapsed = std::max(milliseconds(m_startedAt->msecsTo(now)), 1ms);
     if (m_timeLimitMinutes <= 0)
         return Step { false, human(elapsed) };
     const milliseconds remaining = minutes(m_timeLimitMinutes) - elapsed;

@@ -67,9 +67,10 @@ void readChoices(const ordered_json& entry, ResultDetail& detail)
         for (const ordered_json& choice : *choices) {
             const QString label = choice.is_object() ? textOf(choice, "label") : QString();
             const QString text = choice.is_object() ? textOf(choice, "text") : QString();
-            ResultDetail::ChoiceLine line;
-            line.text = label + QStringLiteral(". ") + text;
+            // Shown in upper case, as labels are compared.
             const QString key = label.toUpper();
+            ResultDetail::ChoiceLine line;
+            line.text = key + QStringLiteral(". ") + text;
             if (correctOrder.contains(key)) {
                 line.tone = ResultDetail::Tone::Correct;
                 line.bold = true;

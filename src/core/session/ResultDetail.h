@@ -20,7 +20,7 @@ struct ResultDetail {
 
     // One choice of a multiple-choice question with how it is drawn.
     struct ChoiceLine {
-        QString text; // "A. text"
+        QString text; // "A. text", the label in upper case
         Tone tone = Tone::Plain;
         bool bold = false;
     };

@@ -6,7 +6,6 @@
 #include <QLocale>
 
 #include <algorithm>
-#include <cmath>
 
 namespace quizmoor {
 
@@ -118,11 +117,10 @@ bool mapEquals(const BoxMapping& a, const BoxMapping& b)
 bool isCorrect(const Question& question, const QSet<QString>* selected, const BoxMapping* mapping)
 {
     if (question.isDragDrop()) {
-        const BoxMapping expected = normalisedMapping(question.mapping);
-        // A question without a mapping cannot be answered right.
-        if (expected.isEmpty())
-            return false;
-        return mapEquals(normalisedMapping(mapping ? *mapping : BoxMapping()), expected);
+        // Like a choice question without correct labels, a question without
+        // a mapping is answered right by placing nothing.
+        return mapEquals(
+            normalisedMapping(mapping ? *mapping : BoxMapping()), normalisedMapping(question.mapping));
     }
     return normalisedAnswers(selectionList(selected)) == normalisedAnswers(question.correct);
 }
@@ -158,9 +156,10 @@ qint64 roundedPercent(qint64 score, qint64 total)
 {
     if (total <= 0)
         return 0;
-    // Divided first, then multiplied, as the pass mark expects: 23 of 40 is
-    // 57.49999999999999 here and so 57, not 58.
-    return qint64(std::round(double(score) / double(total) * 100.0));
+    // In whole numbers: floating point makes some exact halves fall short
+    // (23 of 40 gave 57.49999999999999, so 57.5 % failed a pass mark of 58).
+    // floor((200 * score + total) / (2 * total)) rounds every half up.
+    return (200 * score + total) / (2 * total);
 }
 
 ResultRecord buildResult(const Exam& exam, const QList<qsizetype>& order, const SessionAnswers& answers,

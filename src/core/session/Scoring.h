@@ -48,8 +48,8 @@ bool isCorrect(const Question& question, const QSet<QString>* selected, const Bo
 nlohmann::ordered_json detailEntry(
     qsizetype number, const Question& question, const QSet<QString>* selected, const BoxMapping* mapping);
 
-// score ÷ total × 100 in floating point, rounded half away from zero; 0 for
-// an empty attempt.
+// score ÷ total × 100 rounded to the nearest whole number, an exact half up;
+// 0 for an empty attempt. score is never negative.
 qint64 roundedPercent(qint64 score, qint64 total);
 
 // Scores every position of order (indices into exam.questions) and builds the

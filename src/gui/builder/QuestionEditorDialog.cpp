@@ -631,7 +631,7 @@ void QuestionEditorDialog::save()
         question.answerImageData = m_dragAnswerImageData;
         question.sources = dragdrop::withParentImage(m_dragSources, question.imageData);
         question.targets = dragdrop::withParentImage(m_dragTargets, question.imageData);
-        question.mapping = m_dragMapping;
+        question.mapping = dragdrop::withoutStaleEntries(m_dragMapping, question.sources, question.targets);
     } else {
         question.imagePath = m_qImagePath;
         question.imageData = m_qImageData;
@@ -642,7 +642,10 @@ void QuestionEditorDialog::save()
         question.mapping = m_original.mapping;
     }
 
-    if (const std::optional<QString> error = question.validate()) {
+    std::optional<QString> error = question.validate();
+    if (!error && question.isDragDrop())
+        error = dragdrop::missingMappingMessage(question);
+    if (error) {
         m_snackBar->enqueue(*error);
         return;
     }

@@ -47,10 +47,11 @@ void MappingTargetEntry::setSources(const QStringList& sources)
         auto* chip = new QWidget(m_chips);
         chip->setObjectName(QStringLiteral("mappingChip_") + source);
         chip->setAttribute(Qt::WA_StyledBackground);
-        chip->setStyleSheet(
-            QStringLiteral("QWidget#mappingChip_%1 { background: #E0F2FE; border: 1px solid #93C5FD;"
-                           " border-radius: 12px; }")
-                .arg(source));
+        // Selected by a property, not by its name: the label is the author's
+        // text and never goes into a style sheet.
+        chip->setProperty("mappingChip", true);
+        chip->setStyleSheet(QStringLiteral("QWidget[mappingChip=\"true\"] { background: #E0F2FE;"
+                                           " border: 1px solid #93C5FD; border-radius: 12px; }"));
         auto* row = new QHBoxLayout(chip);
         row->setContentsMargins(10, 2, 4, 2);
         row->setSpacing(4);

@@ -592,6 +592,72 @@ private slots:
         QCOMPARE(entries(givenMapping), given);
     }
 
+    // What the question editor saves: entries whose source or target is gone
+    // are dropped, and a question with boxes to map but no mapping left is
+    // refused.
+    void tidiesTheMappingOnSave_data()
+    {
+        QTest::addColumn<QStringList>("sources");
+        QTest::addColumn<QStringList>("targets");
+        QTest::addColumn<QStringList>("mapping");
+        QTest::addColumn<QStringList>("kept");
+        QTest::addColumn<bool>("refused");
+        const QString s1 = QStringLiteral("S1"), s2 = QStringLiteral("S2"), t1 = QStringLiteral("T1"),
+                      t2 = QStringLiteral("T2");
+        QTest::newRow("every box still there")
+            << QStringList { s1, s2 } << QStringList { t1, t2 }
+            << QStringList { QStringLiteral("S2>T1"), QStringLiteral("S1>T2") }
+            << QStringList { QStringLiteral("S2>T1"), QStringLiteral("S1>T2") } << false;
+        QTest::newRow("deleted source") << QStringList { s2 } << QStringList { t1, t2 }
+                                        << QStringList { QStringLiteral("S1>T1"), QStringLiteral("S2>T2") }
+                                        << QStringList { QStringLiteral("S2>T2") } << false;
+        QTest::newRow("deleted target") << QStringList { s1, s2 } << QStringList { t2 }
+                                        << QStringList { QStringLiteral("S1>T1"), QStringLiteral("S2>T2") }
+                                        << QStringList { QStringLiteral("S2>T2") } << false;
+        QTest::newRow("labels matched as scoring matches them, kept as written")
+            << QStringList { s1 } << QStringList { QStringLiteral(" t1") }
+            << QStringList { QStringLiteral(" s1 >T1 ") } << QStringList { QStringLiteral(" s1 >T1 ") }
+            << false;
+        QTest::newRow("blank labels name no box")
+            << QStringList { s1, QStringLiteral("  ") } << QStringList { t1 }
+            << QStringList { QStringLiteral("  >T1"), QStringLiteral("S1>T1") }
+            << QStringList { QStringLiteral("S1>T1") } << false;
+        QTest::newRow("only stale entries left")
+            << QStringList { s2 } << QStringList { t1 } << QStringList { QStringLiteral("S1>T1") }
+            << QStringList {} << true;
+        QTest::newRow("boxes but no mapping")
+            << QStringList { s1 } << QStringList { t1 } << QStringList {} << QStringList {} << true;
+        QTest::newRow("no targets to map onto")
+            << QStringList { s1 } << QStringList {} << QStringList { QStringLiteral("S1>T1") }
+            << QStringList {} << false;
+        QTest::newRow("only blank-labelled sources")
+            << QStringList { QStringLiteral(" ") } << QStringList { t1 } << QStringList {} << QStringList {}
+            << false;
+        QTest::newRow("no boxes") << QStringList {} << QStringList {} << QStringList {} << QStringList {}
+                                  << false;
+    }
+    void tidiesTheMappingOnSave()
+    {
+        QFETCH(QStringList, sources);
+        QFETCH(QStringList, targets);
+        QFETCH(QStringList, mapping);
+        QFETCH(QStringList, kept);
+        QFETCH(bool, refused);
+        Question q(QStringLiteral("dragdrop"), QStringLiteral("Match"));
+        for (const QString& l : sources)
+            q.sources << boxWith(l, { 0, 0, 10, 10 });
+        for (const QString& l : targets)
+            q.targets << boxWith(l, { 20, 0, 30, 10 });
+        q.mapping = mappingFrom(mapping);
+        QCOMPARE(entries(withoutStaleEntries(q.mapping, q.sources, q.targets)), kept);
+        const std::optional<QString> refusal = missingMappingMessage(q);
+        QCOMPARE(refusal.value_or(QString()),
+            refused ? QStringLiteral("Map at least one source to a target") : QString());
+        // The same verdict once the stale entries are gone.
+        q.mapping = mappingFrom(kept);
+        QCOMPARE(missingMappingMessage(q).has_value(), refused);
+    }
+
     void listsPlacementsPerTarget()
     {
         Placement placement(mappingFrom({ QStringLiteral("S3>T1"), QStringLiteral("S1>T2") }));

@@ -223,7 +223,25 @@ private slots:
             << QByteArray("{\"title\": \"a\xff\xfe b\"}") << true << QStringLiteral("a\uFFFD\uFFFD b");
         QTest::newRow("NUL in a text") << QByteArray("{\"title\": \"a\\u0000b\"}") << true
                                        << QString(QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b"));
-        QTest::newRow("lone surrogate") << QByteArray("{\"title\": \"\\ud800\"}") << false << QString();
+        // A lone surrogate escape costs one character, not the file.
+        QTest::newRow("lone surrogate")
+            << QByteArray("{\"title\": \"\\ud800\"}") << true << QStringLiteral("\uFFFD");
+        QTest::newRow("lone high surrogate before text")
+            << QByteArray("{\"title\": \"a\\ud83d b\"}") << true << QStringLiteral("a\uFFFD b");
+        QTest::newRow("lone low surrogate")
+            << QByteArray("{\"title\": \"\\uDE00x\"}") << true << QStringLiteral("\uFFFDx");
+        QTest::newRow("pair in the wrong order")
+            << QByteArray("{\"title\": \"\\ude00\\ud83d\"}") << true << QStringLiteral("\uFFFD\uFFFD");
+        QTest::newRow("high surrogate before another escape")
+            << QByteArray("{\"title\": \"\\ud83d\\u0041\\n\"}") << true << QStringLiteral("\uFFFDA\n");
+        QTest::newRow("high surrogate before a pair") << QByteArray("{\"title\": \"\\ud83d\\ud83d\\ude00\"}")
+                                                      << true << QStringLiteral("\uFFFD\U0001F600");
+        QTest::newRow("lone surrogate in a name")
+            << QByteArray("{\"ti\\udc00tle\": 1, \"title\": \"k\"}") << true << QStringLiteral("k");
+        QTest::newRow("lone surrogate beside invalid UTF-8")
+            << QByteArray("{\"title\": \"\xff\\ud800\"}") << true << QStringLiteral("\uFFFD\uFFFD");
+        QTest::newRow("high surrogate before a bad escape")
+            << QByteArray("{\"title\": \"\\ud83d\\uzzzz\"}") << false << QString();
         QTest::newRow("number beyond double") << QByteArray("{\"title\": 1e999}") << false << QString();
         QTest::newRow("escapes and a surrogate pair")
             << QByteArray("{\"title\": \"a\\\"\\\\\\/\\b\\f\\n\\r\\t\\u00e9\\ud83d\\ude00\"}") << true
@@ -293,6 +311,11 @@ private slots:
         row("raw tab in a text", "{\"title\": \"a\tb\"}",
             "a control character in a text must be escaped at line 1, column 13");
         row("number too large", "{\"a\": 1e999}", "a number is too large at line 1, column 7");
+        // A lone surrogate is no error: the report is of the fault after it.
+        row("fault after a lone surrogate", "{\"title\": \"\\ud83d\", x}",
+            "expected a quoted name at line 1, column 21");
+        row("bad escape after a lone surrogate", "{\"title\": \"\\ud83d\\uzzzz\"}",
+            "expected four hex digits of a valid \\u escape at line 1, column 20");
     }
     void describesParseErrorsInWords()
     {
@@ -381,7 +404,12 @@ private slots:
         QTest::newRow("trimmed first") << QStringLiteral("  Net \u00A0") << QStringLiteral("Net.exam");
         QTest::newRow("upper-case ending") << QStringLiteral("Final.EXAM") << QStringLiteral("Final.exam");
         QTest::newRow("ending twice") << QStringLiteral("a.exam.exam") << QStringLiteral("a.exam");
-        QTest::newRow("only spaces") << QStringLiteral("   ") << QStringLiteral(".exam");
+        // Nothing before the extension would hide the file: named as a new exam is.
+        QTest::newRow("only spaces") << QStringLiteral("   ") << QStringLiteral("Untitled_Exam.exam");
+        QTest::newRow("empty") << QString() << QStringLiteral("Untitled_Exam.exam");
+        QTest::newRow("only the ending") << QStringLiteral(" .Exam ") << QStringLiteral("Untitled_Exam.exam");
+        QTest::newRow("only the ending twice")
+            << QStringLiteral(".exam.EXAM") << QStringLiteral("Untitled_Exam.exam");
         QTest::newRow("accented letter") << QStringLiteral("Prüfung") << QStringLiteral("Pr_fung.exam");
         QTest::newRow("emoji is two code units")
             << QStringLiteral("Quiz \U0001F600") << QStringLiteral("Quiz___.exam");

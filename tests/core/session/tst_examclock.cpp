@@ -46,7 +46,12 @@ private slots:
         QTest::addColumn<qint64>("afterMsecs");
         QTest::addColumn<bool>("timedOut");
         QTest::addColumn<QString>("text");
-        QTest::newRow("30 min, at once") << qint64(30) << qint64(0) << false << QStringLiteral("30:00");
+        // The step run at once already counts the first second as under way.
+        QTest::newRow("30 min, at once") << qint64(30) << qint64(0) << false << QStringLiteral("29:59");
+        QTest::newRow("90 min, at once") << qint64(90) << qint64(0) << false << QStringLiteral("1:29:59");
+        QTest::newRow("1 min, at once") << qint64(1) << qint64(0) << false << QStringLiteral("0:59");
+        QTest::newRow("30 min, wall clock set back")
+            << qint64(30) << qint64(-5'000) << false << QStringLiteral("29:59");
         QTest::newRow("30 min, a moment later")
             << qint64(30) << qint64(1) << false << QStringLiteral("29:59");
         QTest::newRow("30 min, first second")

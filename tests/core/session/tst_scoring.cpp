@@ -205,10 +205,17 @@ private slots:
         QTest::newRow("one extra source")
             << BoxMapping { ax, by } << BoxMapping { ax, by, cx } << true << false;
         QTest::newRow("nothing reported") << BoxMapping { ax } << BoxMapping {} << false << false;
-        QTest::newRow("empty key mapping, nothing placed") << BoxMapping {} << BoxMapping {} << true << false;
+        // Without a mapping the question is met by placing nothing, as a
+        // choice question without correct labels is by picking nothing.
+        QTest::newRow("empty mapping, nothing placed") << BoxMapping {} << BoxMapping {} << true << true;
+        QTest::newRow("empty mapping, nothing reported") << BoxMapping {} << BoxMapping {} << false << true;
+        QTest::newRow("empty mapping, one placed") << BoxMapping {} << BoxMapping { ax } << true << false;
+        QTest::newRow("empty mapping, only blank labels placed")
+            << BoxMapping {} << BoxMapping { Pair { QStringLiteral(" "), QStringLiteral("X") } } << true
+            << true;
         QTest::newRow("blank key mapping, nothing reported")
             << BoxMapping { Pair { QStringLiteral(" "), QStringLiteral("X") } } << BoxMapping {} << false
-            << false;
+            << true;
     }
     void scoresDragDrop()
     {
@@ -236,8 +243,19 @@ private slots:
         QTest::newRow("7 of 10 reaches the mark") << 7 << 10 << qint64(70) << qint64(70) << true;
         QTest::newRow("nothing right") << 0 << 4 << qint64(0) << qint64(0) << true;
         QTest::newRow("all right") << 5 << 5 << qint64(100) << qint64(100) << true;
-        // Divided first, then multiplied: 0.575 * 100 falls just short of 57.5.
-        QTest::newRow("23 of 40 in floating-point order") << 23 << 40 << qint64(70) << qint64(57) << false;
+        // Exact halves that floating point puts just below the half (23 / 40 *
+        // 100 is 57.49999999999999) still round up and reach the mark.
+        QTest::newRow("23 of 40 is 57.5") << 23 << 40 << qint64(70) << qint64(58) << false;
+        QTest::newRow("23 of 40 reaches 58") << 23 << 40 << qint64(58) << qint64(58) << true;
+        QTest::newRow("46 of 80") << 46 << 80 << qint64(58) << qint64(58) << true;
+        QTest::newRow("69 of 120") << 69 << 120 << qint64(58) << qint64(58) << true;
+        QTest::newRow("92 of 160") << 92 << 160 << qint64(58) << qint64(58) << true;
+        QTest::newRow("29 of 200 is 14.5") << 29 << 200 << qint64(15) << qint64(15) << true;
+        QTest::newRow("57 of 200 is 28.5") << 57 << 200 << qint64(29) << qint64(29) << true;
+        QTest::newRow("113 of 200 is 56.5") << 113 << 200 << qint64(57) << qint64(57) << true;
+        QTest::newRow("115 of 200 is 57.5") << 115 << 200 << qint64(58) << qint64(58) << true;
+        // Never built by a session; no division by zero.
+        QTest::newRow("no questions") << 0 << 0 << qint64(0) << qint64(0) << true;
     }
     void percentAndPass()
     {

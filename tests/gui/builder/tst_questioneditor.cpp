@@ -278,6 +278,60 @@ private slots:
         QCOMPARE(text(saved.targets[0], "label"), QStringLiteral("T1"));
     }
 
+    // Deleting a box in the area editor takes its mapping entries with it on
+    // save; a question left with boxes to map and no mapping is refused.
+    void dragAndDropMappingFollowsTheBoxes_data()
+    {
+        QTest::addColumn<QString>("mapping"); // "S1>T1,S2>T2"
+        QTest::addColumn<QString>("deleteBox"); // "sourceList/S1", or nothing
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("untouched") << u"S1>T1,S2>T2"_s << QString() << QString() << u"S1>T1,S2>T2"_s;
+        QTest::newRow("deleted source") << u"S1>T1,S2>T2"_s << u"sourceList/S1"_s << QString() << u"S2>T2"_s;
+        QTest::newRow("deleted target")
+            << u"S1>T1,S2>T1,S3>T2"_s << u"targetList/T1"_s << QString() << u"S3>T2"_s;
+        QTest::newRow("stale entry from the file")
+            << u"S9>T1,S1>T1"_s << QString() << QString() << u"S1>T1"_s;
+        QTest::newRow("last mapped source deleted")
+            << u"S2>T2"_s << u"sourceList/S2"_s << u"Map at least one source to a target"_s << QString();
+        QTest::newRow("no mapping") << QString() << QString() << u"Map at least one source to a target"_s
+                                    << QString();
+    }
+    void dragAndDropMappingFollowsTheBoxes()
+    {
+        QFETCH(QString, mapping);
+        QFETCH(QString, deleteBox);
+        QFETCH(QString, error);
+        QFETCH(QString, saved);
+        Question given(QStringLiteral("dragdrop"), QStringLiteral("Match the ports"));
+        for (const char* label : { "S1", "S2", "S3" })
+            given.sources << Box { { "label", label }, { "coords", { 1, 2, 30, 40 } } };
+        for (const char* label : { "T1", "T2" })
+            given.targets << Box { { "label", label }, { "coords", { 50, 60, 70, 80 } } };
+        for (const QString& entry : mapping.split(u',', Qt::SkipEmptyParts))
+            given.mapping << qMakePair(entry.section(u'>', 0, 0), entry.section(u'>', 1));
+        open(given);
+        if (!deleteBox.isEmpty()) {
+            auto* list = find<QWidget>(deleteBox.section(u'/', 0, 0));
+            auto* button = list->findChild<QWidget*>(u"deleteBox_"_s + deleteBox.section(u'/', 1));
+            QVERIFY(button);
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        click(QStringLiteral("saveQuestionButton"));
+
+        if (!error.isEmpty()) {
+            QCOMPARE(m_dialog->snackBar()->currentText(), error);
+            QVERIFY(m_dialog->isVisible());
+            QVERIFY(!m_dialog->savedQuestion());
+            return;
+        }
+        QVERIFY(m_dialog->savedQuestion());
+        QStringList entries;
+        for (const auto& [source, target] : m_dialog->savedQuestion()->mapping)
+            entries << source + u'>' + target;
+        QCOMPARE(entries.join(u','), saved);
+    }
+
     void dismissingReturnsNothing_data()
     {
         QTest::addColumn<QString>("how");

@@ -354,9 +354,10 @@ private slots:
         QStringList texts;
         for (QLabel* label : card->findChildren<QLabel*>(QStringLiteral("choiceLine")))
             texts << label->text();
+        // Labels stored in lower case are shown in upper case.
         QCOMPARE(texts,
-            QStringList({ QStringLiteral("A. one"), QStringLiteral("B. two"), QStringLiteral("c. three"),
-                QStringLiteral("d. four") }));
+            QStringList({ QStringLiteral("A. one"), QStringLiteral("B. two"), QStringLiteral("C. three"),
+                QStringLiteral("D. four") }));
         QCOMPARE(tonesOf(card, QStringLiteral("choiceLine")), tones);
         auto* answerLine = find<QLabel>(QStringLiteral("answerLine"), card);
         QCOMPARE(answerLine->text(), answer);

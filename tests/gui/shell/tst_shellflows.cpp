@@ -19,6 +19,7 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
@@ -318,9 +319,12 @@ private slots:
         q.choices = { Choice { QStringLiteral("A"), QStringLiteral("Network"), {}, {} },
             Choice { QStringLiteral("B"), QStringLiteral("Session"), {}, {} } };
         q.correct = { QStringLiteral("B") };
-        m_shell->exam().title = QStringLiteral("OSI");
+        // A title that looks like format markers is shown as it is.
+        const QString title = QStringLiteral("Quiz %1 %2");
+        m_shell->exam().title = title;
         m_shell->exam().questions = { q, q };
         m_shell->setPageIndex(AppShell::TakeExamPage);
+        QCOMPARE(find<QLabel>("takeExamSummary")->text(), QStringLiteral("Quiz %1 %2 • 2 questions"));
 
         QTest::keyClicks(
             m_shell->findChild<QLineEdit*>(QStringLiteral("candidateNameEdit")), QStringLiteral("Ann"));
@@ -344,7 +348,7 @@ private slots:
         QCOMPARE(m_shell->pageIndex(), int(AppShell::ResultsPage));
         settle();
         const ResultRecord& first = m_shell->results().first();
-        QCOMPARE(first.examTitle, QStringLiteral("OSI"));
+        QCOMPARE(first.examTitle, title);
         QCOMPARE(first.score, 1);
         QCOMPARE(first.total, 2);
         QCOMPARE(first.percent, 50);
@@ -385,6 +389,7 @@ private slots:
         QCOMPARE(stored->first(), submitted);
         QCOMPARE(stored->at(1).username, QStringLiteral("other"));
         QCOMPARE(list->model()->rowCount(), 3);
+        QCOMPARE(list->model()->index(0, 0).data().toString(), QStringLiteral("Quiz %1 %2 • 1/2 (50%)"));
     }
 
     // Leaving with results that are not stored asks first; stored ones do not.
