@@ -11,7 +11,6 @@
 #include "gui/import/ImportReportDialog.h"
 #include "gui/shell/AppShell.h"
 #include "gui/shell/AppThemeName.h"
-#include "gui/shell/QuizmoorApp.h"
 #include "gui/shell/RootView.h"
 #include "host/QtConfirmDialog.h"
 #include "support/TestRegistry.h"
@@ -90,9 +89,9 @@ void tabTo(QWidget* target)
         QTest::keyClick(window, Qt::Key_Tab);
 }
 
-void stage(const QString& scene, RootView& root, test::Fakes& fakes)
+void stage(const QString& scene, RootView& root)
 {
-    auto* shell = root.findChild<AppShell*>();
+    auto* shell = root.content()->findChild<AppShell*>();
     shell->exam() = sampleExam();
     if (scene == QLatin1String("builder")) {
         shell->setPageIndex(AppShell::BuilderPage);
@@ -132,7 +131,6 @@ void stage(const QString& scene, RootView& root, test::Fakes& fakes)
             QTest::keyClick(name, Qt::Key_Return);
         });
     } else if (scene == QLatin1String("results")) {
-        fakes.preferences->values.insert(QStringLiteral("results"), sampleResults());
         shell->setPageIndex(AppShell::ResultsPage);
         QTimer::singleShot(500, shell, [shell] {
             auto* list = find<QListView>(shell, "resultsList");
@@ -168,14 +166,17 @@ int main(int argc, char** argv)
     const int height = argc > 4 ? QByteArray(argv[4]).toInt() : 800;
 
     test::Fakes fakes;
+    fakes.preferences->values.insert(QStringLiteral("results"), sampleResults());
     RootView root;
     fakes.registerAll(root.registry());
     root.setWindowTitle(QStringLiteral("Quizmoor"));
     root.setGeometry(0, 0, width, height);
-    appThemeName().setValue(theme);
-    new QuizmoorApp(root);
+    // The root view starts the application from the event loop.
+    QObject::connect(&root, &RootView::started, &root, [&] {
+        appThemeName().setValue(theme);
+        QTimer::singleShot(100, &root, [&] { stage(scene, root); });
+    });
     root.show();
     root.activateWindow();
-    QTimer::singleShot(100, &root, [&] { stage(scene, root, fakes); });
     return app.exec();
 }

@@ -32,8 +32,7 @@ QPushButton* button(
     b->setObjectName(objectName);
     if (outlined)
         b->setProperty("variant", QStringLiteral("outlined"));
-    b->setIcon(icons::icon(icon, QColor::fromRgb(outlined ? s.primary : s.onPrimary), 20));
-    b->setIconSize(QSize(20, 20));
+    icons::setLeadingIcon(b, icon, QColor::fromRgb(outlined ? s.primary : s.onPrimary));
     b->setCursor(Qt::PointingHandCursor);
     b->setMinimumHeight(48);
     return b;

@@ -71,7 +71,7 @@ DragDropEditorBox::DragDropEditorBox(const QString& imagePath, const QString& im
     load->setObjectName(QStringLiteral("loadDragDropImageButton"));
     // Outlined, as the editor's other picture buttons.
     load->setProperty("variant", QStringLiteral("outlined"));
-    load->setIcon(icons::icon(IconName::Image, QColor::fromRgba(scheme.primary), 20));
+    icons::setLeadingIcon(load, IconName::Image, QColor::fromRgba(scheme.primary));
     load->setCursor(Qt::PointingHandCursor);
     connect(load, &QPushButton::clicked, this, &DragDropEditorBox::pickImage);
     m_fileName = new QLabel(this);

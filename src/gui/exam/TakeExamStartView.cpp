@@ -72,7 +72,7 @@ TakeExamStartView::TakeExamStartView(const Exam& exam, QWidget* parent)
 
     auto* start = new QPushButton(QStringLiteral("Start Fullscreen Exam"), body);
     start->setObjectName(QStringLiteral("startExamButton"));
-    start->setIcon(icons::icon(IconName::PlayArrow, QColor::fromRgba(scheme.onPrimary), 20));
+    icons::setLeadingIcon(start, IconName::PlayArrow, QColor::fromRgba(scheme.onPrimary));
     start->setMinimumHeight(44);
     start->setCursor(Qt::PointingHandCursor);
     connect(start, &QPushButton::clicked, this, &TakeExamStartView::startRequested);
@@ -81,7 +81,7 @@ TakeExamStartView::TakeExamStartView(const Exam& exam, QWidget* parent)
     auto* exit = new QPushButton(QStringLiteral("Exit"), body);
     exit->setObjectName(QStringLiteral("takeExamExitButton"));
     exit->setProperty("variant", QStringLiteral("outlined"));
-    exit->setIcon(icons::icon(IconName::Close, QColor::fromRgba(scheme.primary), 20));
+    icons::setLeadingIcon(exit, IconName::Close, QColor::fromRgba(scheme.primary));
     exit->setMinimumHeight(44);
     exit->setCursor(Qt::PointingHandCursor);
     connect(exit, &QPushButton::clicked, this, &TakeExamStartView::exitRequested);

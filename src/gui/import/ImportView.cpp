@@ -36,9 +36,8 @@ ImportView::ImportView(std::function<void()> onImport, QWidget* parent)
 
     m_button = new QPushButton(QStringLiteral("Import File"), body);
     m_button->setObjectName(QStringLiteral("importFileButton"));
-    m_button->setIcon(
-        icons::icon(IconName::FileOpen, QColor::fromRgb(ThemeController::instance().scheme().onPrimary), 20));
-    m_button->setIconSize(QSize(20, 20));
+    icons::setLeadingIcon(
+        m_button, IconName::FileOpen, QColor::fromRgb(ThemeController::instance().scheme().onPrimary));
     m_button->setCursor(Qt::PointingHandCursor);
     m_button->setMinimumHeight(44);
     connect(m_button, &QPushButton::clicked, this, [this] {

@@ -134,9 +134,8 @@ QWidget* ResultsView::buildHeader(const ResultsStatus& status)
     auto* clear = new QPushButton(QStringLiteral("Clear"), header);
     clear->setObjectName(QStringLiteral("clearResultsButton"));
     clear->setProperty("variant", QStringLiteral("text"));
-    clear->setIcon(
-        icons::icon(IconName::Delete, QColor::fromRgb(ThemeController::instance().scheme().primary), 20));
-    clear->setIconSize(QSize(20, 20));
+    icons::setLeadingIcon(
+        clear, IconName::Delete, QColor::fromRgb(ThemeController::instance().scheme().primary));
     // Nothing is shown to clear until the stored list has arrived.
     clear->setEnabled(!status.loading);
     connect(clear, &QPushButton::clicked, this, [this] {

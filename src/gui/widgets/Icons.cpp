@@ -1,5 +1,6 @@
 #include "gui/widgets/Icons.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -135,6 +136,22 @@ QPixmap pixmap(IconName name, const QColor& color, int pixelSize, qreal devicePi
     painter.setFont(font(pixelSize));
     painter.drawText(QRect(0, 0, pixelSize, pixelSize), Qt::AlignCenter, glyph(name));
     return result;
+}
+
+void setLeadingIcon(QAbstractButton* button, IconName name, const QColor& color, int pixelSize)
+{
+    QIcon padded;
+    for (const qreal ratio : { 1.0, 2.0 }) {
+        QPixmap wide(qRound((pixelSize + leadingGap) * ratio), qRound(pixelSize * ratio));
+        wide.fill(Qt::transparent);
+        wide.setDevicePixelRatio(ratio);
+        QPainter painter(&wide);
+        painter.drawPixmap(0, 0, pixmap(name, color, pixelSize, ratio));
+        painter.end();
+        padded.addPixmap(wide);
+    }
+    button->setIcon(padded);
+    button->setIconSize(QSize(pixelSize + leadingGap, pixelSize));
 }
 
 QIcon icon(IconName name, const QColor& color, int pixelSize)

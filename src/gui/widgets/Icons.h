@@ -5,6 +5,8 @@
 #include <QIcon>
 #include <QString>
 
+class QAbstractButton;
+
 namespace quizmoor {
 
 // Icons are glyphs of the Material icon font, drawn in the colour asked for.
@@ -40,6 +42,10 @@ QString glyph(IconName name);
 QFont font(int pixelSize);
 QPixmap pixmap(IconName name, const QColor& color, int pixelSize, qreal devicePixelRatio = 1.0);
 QIcon icon(IconName name, const QColor& color, int pixelSize = 24);
+// An icon that leads a button's text: the glyph with room after it, so the
+// gap to the text is the 8 px of a Material button (Qt adds 4 of them).
+constexpr int leadingGap = 4;
+void setLeadingIcon(QAbstractButton* button, IconName name, const QColor& color, int pixelSize = 20);
 
 } // namespace icons
 } // namespace quizmoor
