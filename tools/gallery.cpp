@@ -12,6 +12,7 @@
 #include "gui/shell/AppShell.h"
 #include "gui/shell/AppThemeName.h"
 #include "gui/shell/RootView.h"
+#include "gui/widgets/FocusRing.h"
 #include "host/QtConfirmDialog.h"
 #include "support/TestRegistry.h"
 
@@ -85,8 +86,9 @@ template <class T = QWidget> T* find(QWidget* root, const char* name)
 void tabTo(QWidget* target)
 {
     QWidget* window = target->window();
-    for (int i = 0; i < 60 && QApplication::focusWidget() != target; ++i)
+    for (int i = 0; i < 60 && QApplication::focusWidget() != target; ++i) {
         QTest::keyClick(window, Qt::Key_Tab);
+    }
 }
 
 void stage(const QString& scene, RootView& root)
@@ -145,7 +147,12 @@ void stage(const QString& scene, RootView& root)
         QTimer::singleShot(300, shell, [shell] { tabTo(find(shell, "addQuestionButton")); });
     } else if (scene == QLatin1String("focus-rail")) {
         shell->setPageIndex(AppShell::BuilderPage);
-        QTimer::singleShot(300, shell, [shell] { tabTo(find(shell, "railResults")); });
+        QTimer::singleShot(300, shell, [shell] {
+            tabTo(find(shell, "railBuilder"));
+            auto* r = FocusRing::current();
+            qWarning() << r << (r ? r->geometry() : QRect()) << (r ? r->isVisible() : false)
+                       << (r ? r->parentWidget() : nullptr);
+        });
     } else {
         std::fprintf(stderr, "unknown scene\n");
     }
