@@ -213,6 +213,7 @@ QWidget* QuestionEditorDialog::buildForm()
     connect(loadImage, &QPushButton::clicked, this, &QuestionEditorDialog::pickQuestionImage);
     m_questionImageName = new QLabel(form);
     m_questionImageName->setObjectName(QStringLiteral("questionImageName"));
+    m_questionImageName->setTextFormat(Qt::PlainText);
     m_questionImageCheck = new QLabel(form);
     m_questionImageCheck->setObjectName(QStringLiteral("questionImageCheck"));
     m_questionImageRow = imageRow(loadImage, m_questionImageName, m_questionImageCheck, form);
@@ -357,6 +358,7 @@ QWidget* QuestionEditorDialog::buildDragDropSection(QWidget* parent)
     connect(loadAnswer, &QPushButton::clicked, this, &QuestionEditorDialog::pickDragAnswerImage);
     m_answerImageName = new QLabel(section);
     m_answerImageName->setObjectName(QStringLiteral("answerImageName"));
+    m_answerImageName->setTextFormat(Qt::PlainText);
     layout->addWidget(imageRow(loadAnswer, m_answerImageName, nullptr, section));
     updateAnswerImageRow();
 

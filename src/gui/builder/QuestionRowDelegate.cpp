@@ -95,7 +95,11 @@ QStringList QuestionRowDelegate::twoLines(const QString& text, const QFont& font
     const qsizetype lineEnd = rest.indexOf(QChar::LineSeparator);
     if (lineEnd >= 0) {
         // A further line follows, so the second line always ends in an ellipsis.
-        rest = rest.left(lineEnd).trimmed() + QChar(0x2026);
+        // Only trailing blanks go: leading ones are the line's indentation.
+        rest.truncate(lineEnd);
+        while (!rest.isEmpty() && rest.back().isSpace())
+            rest.chop(1);
+        rest += QChar(0x2026);
     }
     lines << QFontMetrics(font).elidedText(rest, Qt::ElideRight, width);
     return lines;

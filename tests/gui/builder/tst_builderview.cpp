@@ -147,6 +147,11 @@ private slots:
         QCOMPARE(paragraphs, (QStringList { QStringLiteral("one"), QStringLiteral("two") + QChar(0x2026) }));
         QCOMPARE(QuestionRowDelegate::twoLines(QStringLiteral("short"), font, 300),
             QStringList { QStringLiteral("short") });
+        // Code keeps its indentation and runs of spaces; markup is text.
+        QCOMPARE(QuestionRowDelegate::twoLines(
+                     QStringLiteral("<b>int</b>  f() {\n    return  0;  \n}"), font, 300),
+            (QStringList {
+                QStringLiteral("<b>int</b>  f() {"), QStringLiteral("    return  0;") + QChar(0x2026) }));
     }
 
     void addAppendsANewQuestionAtTheEnd()
