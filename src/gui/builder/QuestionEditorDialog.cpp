@@ -10,6 +10,7 @@
 #include "gui/shell/ThemeController.h"
 #include "gui/widgets/Icons.h"
 #include "gui/widgets/TextField.h"
+#include "gui/widgets/WheelGuard.h"
 #include "platform/ImagePicker.h"
 
 #include <QCheckBox>
@@ -177,6 +178,7 @@ QWidget* QuestionEditorDialog::buildForm()
     m_typeCombo->setObjectName(QStringLiteral("typeCombo"));
     m_typeCombo->setAccessibleName(QStringLiteral("Question Type"));
     m_typeCombo->setMinimumHeight(48);
+    wheelOnlyWhenFocused(m_typeCombo);
     m_typeCombo->addItem(QStringLiteral("Single choice"), QString(Question::singleKind));
     m_typeCombo->addItem(QStringLiteral("Multiple choice"), QString(Question::multipleKind));
     m_typeCombo->addItem(QStringLiteral("True / False"), QString(Question::trueFalseKind));

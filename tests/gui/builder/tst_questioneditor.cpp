@@ -10,9 +10,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <memory>
 
@@ -276,6 +279,42 @@ private slots:
         QCOMPARE(text(saved.sources[0], "parent_image_data"), QStringLiteral("iVBORw0K"));
         QCOMPARE(text(saved.targets[0], "parent_image_data"), QStringLiteral("iVBORw0K"));
         QCOMPARE(text(saved.targets[0], "label"), QStringLiteral("T1"));
+    }
+
+    void wheelChangesTheTypeOnlyWithFocus_data()
+    {
+        QTest::addColumn<bool>("focused");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("choices");
+        QTest::newRow("unfocused: the editor scrolls") << false << u"multiple"_s << u"A=a,B=b,D=d"_s;
+        QTest::newRow("focused: the next type") << true << u"truefalse"_s << u"A=True,B=False"_s;
+    }
+    void wheelChangesTheTypeOnlyWithFocus()
+    {
+        QFETCH(bool, focused);
+        QFETCH(QString, type);
+        QFETCH(QString, choices);
+        Question question = withGap();
+        question.qtype = QStringLiteral("multiple");
+        open(question);
+        m_dialog->resize(760, 420);
+        auto* scroll = find<QScrollArea>(QStringLiteral("editorScroll"));
+        QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        auto* combo = find<QComboBox>(QStringLiteral("typeCombo"));
+        if (focused)
+            combo->setFocus(Qt::TabFocusReason);
+        QCOMPARE(combo->hasFocus(), focused);
+
+        const QPointF at = combo->rect().center();
+        QWheelEvent wheel(at, combo->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+            Qt::NoScrollPhase, false);
+        QApplication::sendEvent(combo, &wheel);
+        QCOMPARE(scroll->verticalScrollBar()->value() > 0, !focused);
+
+        click(QStringLiteral("saveQuestionButton"));
+        QVERIFY(m_dialog->savedQuestion());
+        QCOMPARE(m_dialog->savedQuestion()->qtype, type);
+        QCOMPARE(choicesText(m_dialog->savedQuestion()->choices), choices);
     }
 
     void dismissingReturnsNothing_data()
