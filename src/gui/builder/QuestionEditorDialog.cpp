@@ -356,7 +356,8 @@ QWidget* QuestionEditorDialog::buildDragDropSection(QWidget* parent)
 
     auto* loadAnswer = pushButton(QStringLiteral("loadAnswerImageButton"),
         QStringLiteral("Load answer .jpg/.png"), "outlined", section);
-    loadAnswer->setIcon(icons::icon(IconName::Image, rgb(ThemeController::instance().scheme().primary), 20));
+    loadAnswer->setIcon(
+        icons::icon(IconName::ImageSearch, rgb(ThemeController::instance().scheme().primary), 20));
     connect(loadAnswer, &QPushButton::clicked, this, &QuestionEditorDialog::pickDragAnswerImage);
     m_answerImageName = new QLabel(section);
     m_answerImageName->setObjectName(QStringLiteral("answerImageName"));
@@ -532,8 +533,9 @@ void QuestionEditorDialog::updateChoiceImageButton(qsizetype row)
 {
     const bool hasImage = !m_choices[row].imageData.isEmpty();
     const ColorScheme& s = ThemeController::instance().scheme();
-    m_choiceImageButtons[row]->setIcon(
-        icons::icon(IconName::Image, hasImage ? rgb(pictureGreen) : rgb(s.onSurfaceVariant), 22));
+    m_choiceImageButtons[row]->setIcon(hasImage
+            ? icons::icon(IconName::Image, rgb(pictureGreen), 22)
+            : icons::icon(IconName::AddPhotoAlternate, rgb(s.onSurfaceVariant), 22));
     m_choiceImageButtons[row]->setProperty("hasImage", hasImage);
 }
 

@@ -1,6 +1,7 @@
 #include "core/model/ImageData.h"
 #include "gui/builder/QuestionEditorDialog.h"
 #include "gui/shell/SnackBar.h"
+#include "gui/widgets/Icons.h"
 #include "support/FakeServices.h"
 
 #include <QCheckBox>
@@ -315,6 +316,40 @@ private slots:
         QVERIFY(m_dialog->savedQuestion());
         QCOMPARE(m_dialog->savedQuestion()->qtype, type);
         QCOMPARE(choicesText(m_dialog->savedQuestion()->choices), choices);
+    }
+
+    void pictureButtonsShowWhatTheyDo()
+    {
+        if (!icons::loadIconFont())
+            QSKIP("the icon font is not installed");
+        // The glyph's shape, whatever its colour.
+        const auto shape = [](QAbstractButton* button) {
+            return button->icon().pixmap(QSize(22, 22), 1.0).toImage().convertToFormat(QImage::Format_Alpha8);
+        };
+        Question question = withGap();
+        open(question);
+        auto* choicePicture = find<QToolButton>(QStringLiteral("choiceImage1"));
+        const QImage addPicture = shape(choicePicture);
+        QVERIFY(!choicePicture->property("hasImage").toBool());
+        const QImage questionPicture = shape(find<QPushButton>(QStringLiteral("loadQuestionImageButton")));
+        m_picker.answers << PickedImage { QStringLiteral("/pics/a.png"), QByteArrayLiteral("PNGDATA") };
+        click(QStringLiteral("choiceImage1"));
+        const QImage hasPicture = shape(find<QToolButton>(QStringLiteral("choiceImage1")));
+
+        question.qtype = QStringLiteral("dragdrop");
+        open(question);
+        const QImage answerPicture = shape(find<QPushButton>(QStringLiteral("loadAnswerImageButton")));
+
+        const QImage blank = [&] {
+            QImage image = addPicture;
+            image.fill(0);
+            return image;
+        }();
+        for (const QImage* image : { &addPicture, &hasPicture, &answerPicture })
+            QVERIFY(*image != blank);
+        QVERIFY(addPicture != hasPicture);
+        QCOMPARE(answerPicture.size(), questionPicture.size());
+        QVERIFY(answerPicture != questionPicture);
     }
 
     void dismissingReturnsNothing_data()
