@@ -815,6 +815,20 @@ std::optional<ordered_json> parse(std::string_view utf8, QString* error)
     return parseValidUtf8(utf8, error);
 }
 
+std::optional<ordered_json> readFast(std::string_view utf8)
+{
+    if (!isValidUtf8(utf8))
+        return std::nullopt;
+    try {
+        ordered_json root;
+        if (FastReader(utf8).read(root))
+            return root;
+    } catch (const std::exception&) {
+        // Refused like any other text it gives up on.
+    }
+    return std::nullopt;
+}
+
 std::optional<ordered_json> parseFileBytes(const QByteArray& bytes, QString* error)
 {
     const std::string_view text(bytes.constData(), std::size_t(bytes.size()));

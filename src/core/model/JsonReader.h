@@ -26,6 +26,12 @@ std::optional<ordered_json> parse(std::string_view utf8, QString* error = nullpt
 // first as sanitizeUtf8 does. Valid bytes are read where they are, uncopied.
 std::optional<ordered_json> parseFileBytes(const QByteArray& bytes, QString* error = nullptr);
 
+// The fast reader alone, without nlohmann's parser behind it: nothing where
+// it gives up, malformed UTF-8 included. It must accept what nlohmann's
+// parser accepts, with the same tree, and refuse the rest; the fuzzer holds
+// the two side by side.
+std::optional<ordered_json> readFast(std::string_view utf8);
+
 // The bytes as UTF-8 with every malformed sequence replaced by U+FFFD, as
 // QString::fromUtf8 would decode them. Valid input is copied unchanged.
 std::string sanitizeUtf8(const QByteArray& bytes);

@@ -11,6 +11,7 @@
 #include "gui/widgets/DialogChrome.h"
 #include "gui/widgets/Icons.h"
 #include "gui/widgets/TextField.h"
+#include "gui/widgets/WheelGuard.h"
 #include "platform/ImagePicker.h"
 
 #include <QCheckBox>
@@ -179,6 +180,7 @@ QWidget* QuestionEditorDialog::buildForm()
     m_typeCombo->setObjectName(QStringLiteral("typeCombo"));
     m_typeCombo->setAccessibleName(QStringLiteral("Question Type"));
     m_typeCombo->setMinimumHeight(48);
+    wheelOnlyWhenFocused(m_typeCombo);
     m_typeCombo->addItem(QStringLiteral("Single choice"), QString(Question::singleKind));
     m_typeCombo->addItem(QStringLiteral("Multiple choice"), QString(Question::multipleKind));
     m_typeCombo->addItem(QStringLiteral("True / False"), QString(Question::trueFalseKind));
@@ -215,6 +217,7 @@ QWidget* QuestionEditorDialog::buildForm()
     connect(loadImage, &QPushButton::clicked, this, &QuestionEditorDialog::pickQuestionImage);
     m_questionImageName = new QLabel(form);
     m_questionImageName->setObjectName(QStringLiteral("questionImageName"));
+    m_questionImageName->setTextFormat(Qt::PlainText);
     m_questionImageCheck = new QLabel(form);
     m_questionImageCheck->setObjectName(QStringLiteral("questionImageCheck"));
     m_questionImageRow = imageRow(loadImage, m_questionImageName, m_questionImageCheck, form);
@@ -355,10 +358,12 @@ QWidget* QuestionEditorDialog::buildDragDropSection(QWidget* parent)
 
     auto* loadAnswer = pushButton(QStringLiteral("loadAnswerImageButton"),
         QStringLiteral("Load answer .jpg/.png"), "outlined", section);
-    loadAnswer->setIcon(icons::icon(IconName::Image, rgb(ThemeController::instance().scheme().primary), 20));
+    loadAnswer->setIcon(
+        icons::icon(IconName::ImageSearch, rgb(ThemeController::instance().scheme().primary), 20));
     connect(loadAnswer, &QPushButton::clicked, this, &QuestionEditorDialog::pickDragAnswerImage);
     m_answerImageName = new QLabel(section);
     m_answerImageName->setObjectName(QStringLiteral("answerImageName"));
+    m_answerImageName->setTextFormat(Qt::PlainText);
     layout->addWidget(imageRow(loadAnswer, m_answerImageName, nullptr, section));
     updateAnswerImageRow();
 
@@ -530,8 +535,9 @@ void QuestionEditorDialog::updateChoiceImageButton(qsizetype row)
 {
     const bool hasImage = !m_choices[row].imageData.isEmpty();
     const ColorScheme& s = ThemeController::instance().scheme();
-    m_choiceImageButtons[row]->setIcon(
-        icons::icon(IconName::Image, hasImage ? rgb(pictureGreen) : rgb(s.onSurfaceVariant), 22));
+    m_choiceImageButtons[row]->setIcon(hasImage
+            ? icons::icon(IconName::Image, rgb(pictureGreen), 22)
+            : icons::icon(IconName::AddPhotoAlternate, rgb(s.onSurfaceVariant), 22));
     m_choiceImageButtons[row]->setProperty("hasImage", hasImage);
 }
 

@@ -18,6 +18,7 @@ namespace {
 constexpr int padding = 16;
 constexpr int verticalPadding = 14;
 constexpr int badgeSize = 36;
+constexpr int badgePadding = 5;
 constexpr int lineGap = 4;
 constexpr int iconSize = 22;
 
@@ -62,6 +63,13 @@ QRect QuestionRowDelegate::deleteButtonRect(const QRect& row)
         row.right() - padding - buttonSize + 1, row.center().y() - buttonSize / 2, buttonSize, buttonSize);
 }
 
+QRect QuestionRowDelegate::badgeRect(const QRect& row, const QString& text, const QFont& font)
+{
+    const int width
+        = qMax(badgeSize, QFontMetrics(badgeFont(font)).horizontalAdvance(text) + 2 * badgePadding);
+    return QRect(row.left() + padding, row.center().y() - badgeSize / 2, width, badgeSize);
+}
+
 QRect QuestionRowDelegate::editButtonRect(const QRect& row)
 {
     return deleteButtonRect(row).translated(-buttonSize - 4, 0);
@@ -95,7 +103,11 @@ QStringList QuestionRowDelegate::twoLines(const QString& text, const QFont& font
     const qsizetype lineEnd = rest.indexOf(QChar::LineSeparator);
     if (lineEnd >= 0) {
         // A further line follows, so the second line always ends in an ellipsis.
-        rest = rest.left(lineEnd).trimmed() + QChar(0x2026);
+        // Only trailing blanks go: leading ones are the line's indentation.
+        rest.truncate(lineEnd);
+        while (!rest.isEmpty() && rest.back().isSpace())
+            rest.chop(1);
+        rest += QChar(0x2026);
     }
     lines << QFontMetrics(font).elidedText(rest, Qt::ElideRight, width);
     return lines;
@@ -119,18 +131,18 @@ void QuestionRowDelegate::paint(
         painter->drawLine(row.left() + padding, row.bottom(), row.right() - padding, row.bottom());
     }
 
-    const QRect badge(row.left() + padding, row.center().y() - badgeSize / 2, badgeSize, badgeSize);
+    const QString badgeText = index.data(QuestionListModel::BadgeRole).toString();
+    const QRect badge = badgeRect(row, badgeText, option.font);
     painter->setPen(Qt::NoPen);
     painter->setBrush(color(s.primaryContainer));
-    painter->drawEllipse(badge);
+    // Round ends: a circle for short numbers, a pill for long ones.
+    painter->drawRoundedRect(badge, badgeSize / 2.0, badgeSize / 2.0);
     painter->setFont(badgeFont(option.font));
     painter->setPen(color(s.onPrimaryContainer));
-    const QString badgeText = index.data(QuestionListModel::BadgeRole).toString();
-    painter->drawText(badge, Qt::AlignCenter,
-        QFontMetrics(painter->font()).elidedText(badgeText, Qt::ElideRight, badgeSize - 4));
+    painter->drawText(badge, Qt::AlignCenter, badgeText);
 
     const int textLeft = badge.right() + 1 + padding;
-    const int textWidth = editButtonRect(row).left() - 8 - textLeft;
+    const int textWidth = qMax(0, editButtonRect(row).left() - 8 - textLeft);
     const QFont text = textFont(option.font);
     const QFont summary = summaryFont(option.font);
     const QFontMetrics textMetrics(text);

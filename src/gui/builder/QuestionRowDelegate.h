@@ -19,6 +19,10 @@ public:
 
     static QRect editButtonRect(const QRect& row);
     static QRect deleteButtonRect(const QRect& row);
+    // The number's badge: a circle, or a pill as wide as a longer number
+    // needs, painted in badgeFont(font).
+    static QRect badgeRect(const QRect& row, const QString& text, const QFont& font);
+    static QFont badgeFont(const QFont& base);
     // The text cut to at most two lines of width pixels, the second ending
     // in an ellipsis when the text goes on.
     static QStringList twoLines(const QString& text, const QFont& font, int width);
@@ -38,7 +42,6 @@ signals:
 private:
     static QFont textFont(const QFont& base);
     static QFont summaryFont(const QFont& base);
-    static QFont badgeFont(const QFont& base);
 };
 
 } // namespace quizmoor

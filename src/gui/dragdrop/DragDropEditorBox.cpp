@@ -76,6 +76,7 @@ DragDropEditorBox::DragDropEditorBox(const QString& imagePath, const QString& im
     connect(load, &QPushButton::clicked, this, &DragDropEditorBox::pickImage);
     m_fileName = new QLabel(this);
     m_fileName->setObjectName(QStringLiteral("dragDropImageName"));
+    m_fileName->setTextFormat(Qt::PlainText);
     m_fileName->setProperty("role", QStringLiteral("muted"));
     m_fileName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     pickRow->addWidget(load);

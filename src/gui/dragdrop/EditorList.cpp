@@ -67,6 +67,7 @@ void EditorList::setBoxes(const QList<Box>& boxes)
         const QString text = rowText(boxes.at(i));
         auto* label = new QLabel(row);
         label->setObjectName(QStringLiteral("boxRow"));
+        label->setTextFormat(Qt::PlainText);
         label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, 260));
         label->setToolTip(text);
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

@@ -40,6 +40,7 @@ ChoiceTile::ChoiceTile(const Choice& choice, const ExamLayout& layout, QWidget* 
 
     m_badge = new QLabel(choice.label, this);
     m_badge->setObjectName(QStringLiteral("choiceBadge"));
+    m_badge->setTextFormat(Qt::PlainText);
     m_badge->setAlignment(Qt::AlignCenter);
     m_badge->setFixedSize(layout.px(36), layout.px(36));
     row->addWidget(m_badge, 0, Qt::AlignTop);

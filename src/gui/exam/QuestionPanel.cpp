@@ -57,13 +57,6 @@ bool hasAnswerImage(const Question& question)
     return !text::trimmed(question.answerImageData).isEmpty() || isFile(question.answerImagePath);
 }
 
-QString questionTextHtml(const QString& text)
-{
-    QString escaped = text.toHtmlEscaped();
-    escaped.replace(u'\n', QStringLiteral("<br>"));
-    return QStringLiteral("<p style=\"line-height:118%;margin:0\">") + escaped + QStringLiteral("</p>");
-}
-
 } // namespace
 
 QuestionPanel::QuestionPanel(ExamSession& session, const ExamLayout& layout, QWidget* parent)
@@ -80,9 +73,11 @@ QuestionPanel::QuestionPanel(ExamSession& session, const ExamLayout& layout, QWi
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(layout.px(12));
 
-    auto* text = new QLabel(questionTextHtml(question.text));
+    // Plain text keeps the question as written: code keeps its indentation and
+    // runs of spaces, and markup shows as the characters typed.
+    auto* text = new QLabel(question.text);
     text->setObjectName(QStringLiteral("examQuestionText"));
-    text->setTextFormat(Qt::RichText);
+    text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     text->setTextInteractionFlags(Qt::NoTextInteraction);

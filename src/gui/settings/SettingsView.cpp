@@ -8,6 +8,7 @@
 #include "gui/widgets/ScrollPage.h"
 #include "gui/widgets/SwitchRow.h"
 #include "gui/widgets/TextField.h"
+#include "gui/widgets/WheelGuard.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -59,6 +60,7 @@ QWidget* SettingsView::buildForm()
     m_themeCombo->setObjectName(QStringLiteral("themeCombo"));
     m_themeCombo->setAccessibleName(QStringLiteral("Theme"));
     m_themeCombo->setMinimumHeight(48);
+    wheelOnlyWhenFocused(m_themeCombo);
     themeLabel->setBuddy(m_themeCombo);
     for (const ExamTheme& theme : examThemes())
         m_themeCombo->addItem(theme.label, theme.name);

@@ -41,9 +41,18 @@ void loadFonts()
         QGuiApplication::setFont(base);
     }
 
-    const int id = QFontDatabase::addApplicationFont(
-        QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"));
-    s_iconFontLoaded = id >= 0 || QFontDatabase::families().contains(iconFamilyName);
+    loadIconFont();
+}
+
+bool loadIconFont()
+{
+    static const bool loaded = [] {
+        const int id = QFontDatabase::addApplicationFont(QStringLiteral(
+            "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"));
+        return id >= 0 || QFontDatabase::families().contains(iconFamilyName);
+    }();
+    s_iconFontLoaded = loaded;
+    return loaded;
 }
 
 QString glyph(IconName name)
@@ -94,6 +103,12 @@ QString glyph(IconName name)
         break;
     case IconName::Image:
         code = 0xe3f4;
+        break;
+    case IconName::AddPhotoAlternate:
+        code = 0xe43e;
+        break;
+    case IconName::ImageSearch:
+        code = 0xe43f;
         break;
     case IconName::CheckCircle:
         code = 0xe86c;

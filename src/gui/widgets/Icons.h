@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/AppExport.h"
+
 #include <QColor>
 #include <QFont>
 #include <QIcon>
@@ -26,6 +28,8 @@ enum class IconName {
     Save,
     Add,
     Image,
+    AddPhotoAlternate,
+    ImageSearch,
     CheckCircle,
     Cancel,
     Info,
@@ -37,6 +41,8 @@ namespace icons {
 
 // Loads the text and icon fonts once; a missing font leaves the system font.
 void loadFonts();
+// Loads the icon font alone, once; whether it is there to draw with.
+QUIZMOOR_APP_EXPORT bool loadIconFont();
 
 QString glyph(IconName name);
 QFont font(int pixelSize);

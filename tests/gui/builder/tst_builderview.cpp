@@ -147,6 +147,35 @@ private slots:
         QCOMPARE(paragraphs, (QStringList { QStringLiteral("one"), QStringLiteral("two") + QChar(0x2026) }));
         QCOMPARE(QuestionRowDelegate::twoLines(QStringLiteral("short"), font, 300),
             QStringList { QStringLiteral("short") });
+        // Code keeps its indentation and runs of spaces; markup is text.
+        QCOMPARE(QuestionRowDelegate::twoLines(
+                     QStringLiteral("<b>int</b>  f() {\n    return  0;  \n}"), font, 300),
+            (QStringList {
+                QStringLiteral("<b>int</b>  f() {"), QStringLiteral("    return  0;") + QChar(0x2026) }));
+    }
+
+    void badgeFitsItsNumber_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<bool>("circle");
+        QTest::newRow("7") << QStringLiteral("7") << true;
+        QTest::newRow("1000") << QStringLiteral("1000") << false;
+        QTest::newRow("12345") << QStringLiteral("12345") << false;
+        QTest::newRow("-9223372036854775808") << QStringLiteral("-9223372036854775808") << false;
+    }
+    void badgeFitsItsNumber()
+    {
+        QFETCH(QString, number);
+        QFETCH(bool, circle);
+        const QFont font = QApplication::font();
+        const QRect row(0, 0, 900, 80);
+        const QRect badge = QuestionRowDelegate::badgeRect(row, number, font);
+        const int textWidth = QFontMetrics(QuestionRowDelegate::badgeFont(font)).horizontalAdvance(number);
+        // The whole number with room on both sides, never cut to "1…".
+        QVERIFY2(badge.width() >= textWidth + 8,
+            qPrintable(QStringLiteral("badge %1, text %2").arg(badge.width()).arg(textWidth)));
+        QCOMPARE(badge.width() == badge.height(), circle);
+        QVERIFY(row.contains(badge));
     }
 
     void addAppendsANewQuestionAtTheEnd()

@@ -1,6 +1,7 @@
 #include "core/model/ImageData.h"
 #include "gui/builder/QuestionEditorDialog.h"
 #include "gui/shell/SnackBar.h"
+#include "gui/widgets/Icons.h"
 #include "support/FakeServices.h"
 
 #include <QCheckBox>
@@ -10,9 +11,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <memory>
 
@@ -330,6 +334,76 @@ private slots:
         for (const auto& [source, target] : m_dialog->savedQuestion()->mapping)
             entries << source + u'>' + target;
         QCOMPARE(entries.join(u','), saved);
+    }
+
+    void wheelChangesTheTypeOnlyWithFocus_data()
+    {
+        QTest::addColumn<bool>("focused");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("choices");
+        QTest::newRow("unfocused: the editor scrolls") << false << u"multiple"_s << u"A=a,B=b,D=d"_s;
+        QTest::newRow("focused: the next type") << true << u"truefalse"_s << u"A=True,B=False"_s;
+    }
+    void wheelChangesTheTypeOnlyWithFocus()
+    {
+        QFETCH(bool, focused);
+        QFETCH(QString, type);
+        QFETCH(QString, choices);
+        Question question = withGap();
+        question.qtype = QStringLiteral("multiple");
+        open(question);
+        m_dialog->resize(760, 420);
+        auto* scroll = find<QScrollArea>(QStringLiteral("editorScroll"));
+        QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        auto* combo = find<QComboBox>(QStringLiteral("typeCombo"));
+        if (focused)
+            combo->setFocus(Qt::TabFocusReason);
+        QCOMPARE(combo->hasFocus(), focused);
+
+        const QPointF at = combo->rect().center();
+        QWheelEvent wheel(at, combo->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+            Qt::NoScrollPhase, false);
+        QApplication::sendEvent(combo, &wheel);
+        QCOMPARE(scroll->verticalScrollBar()->value() > 0, !focused);
+
+        click(QStringLiteral("saveQuestionButton"));
+        QVERIFY(m_dialog->savedQuestion());
+        QCOMPARE(m_dialog->savedQuestion()->qtype, type);
+        QCOMPARE(choicesText(m_dialog->savedQuestion()->choices), choices);
+    }
+
+    void pictureButtonsShowWhatTheyDo()
+    {
+        if (!icons::loadIconFont())
+            QSKIP("the icon font is not installed");
+        // The glyph's shape, whatever its colour.
+        const auto shape = [](QAbstractButton* button) {
+            return button->icon().pixmap(QSize(22, 22), 1.0).toImage().convertToFormat(QImage::Format_Alpha8);
+        };
+        Question question = withGap();
+        open(question);
+        auto* choicePicture = find<QToolButton>(QStringLiteral("choiceImage1"));
+        const QImage addPicture = shape(choicePicture);
+        QVERIFY(!choicePicture->property("hasImage").toBool());
+        const QImage questionPicture = shape(find<QPushButton>(QStringLiteral("loadQuestionImageButton")));
+        m_picker.answers << PickedImage { QStringLiteral("/pics/a.png"), QByteArrayLiteral("PNGDATA") };
+        click(QStringLiteral("choiceImage1"));
+        const QImage hasPicture = shape(find<QToolButton>(QStringLiteral("choiceImage1")));
+
+        question.qtype = QStringLiteral("dragdrop");
+        open(question);
+        const QImage answerPicture = shape(find<QPushButton>(QStringLiteral("loadAnswerImageButton")));
+
+        const QImage blank = [&] {
+            QImage image = addPicture;
+            image.fill(0);
+            return image;
+        }();
+        for (const QImage* image : { &addPicture, &hasPicture, &answerPicture })
+            QVERIFY(*image != blank);
+        QVERIFY(addPicture != hasPicture);
+        QCOMPARE(answerPicture.size(), questionPicture.size());
+        QVERIFY(answerPicture != questionPicture);
     }
 
     void dismissingReturnsNothing_data()

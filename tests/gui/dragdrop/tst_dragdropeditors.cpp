@@ -226,6 +226,19 @@ private slots:
         QCOMPARE(m_reports.size(), 5); // three added, one deleted, one target
     }
 
+    void boxRowsShowLabelsAsWritten()
+    {
+        Box box = labelled(QStringLiteral("<b>S1</b>"));
+        box["coords"] = { 1, 2, 30, 40 };
+        DragDropEditorBox* editorBox
+            = editor(QStringLiteral("/nonexistent/picture.png"), base64Png(QSize(200, 100)), { box });
+        QTRY_VERIFY(editorBox->hasPicture());
+        auto* row = editorBox->findChild<QLabel*>(QStringLiteral("boxRow"));
+        QVERIFY(row);
+        QCOMPARE(row->text(), QStringLiteral("<b>S1</b>  [1, 2, 30, 40]"));
+        QCOMPARE(row->textFormat(), Qt::PlainText);
+    }
+
     void pickingAPictureEmptiesTheLists()
     {
         QList<Box> given { Box { { "label", "S1" }, { "coords", { 1, 2, 30, 40 } }, { "x-keep", true } } };

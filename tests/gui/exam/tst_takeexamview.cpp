@@ -355,6 +355,24 @@ private slots:
         QCOMPARE(find<QWidget>(QStringLiteral("answerBox"))->height(), 120);
     }
 
+    void textsShowAsWritten()
+    {
+        const QString code = QStringLiteral("int f() {\n    return  0;\n}");
+        const QString markup = QStringLiteral("<b>S1</b>  &amp;  <i>S2</i>");
+        m_exam = examOf(1);
+        m_exam.questions[0].text = code;
+        m_exam.questions[0].choices[0].text = markup;
+        build();
+        startAs(QStringLiteral("Ann"));
+        auto* question = find<QLabel>(QStringLiteral("examQuestionText"));
+        QCOMPARE(question->text(), code);
+        QCOMPARE(question->textFormat(), Qt::PlainText);
+        auto* choice = find<ChoiceTile>(QStringLiteral("choiceTile_A"))
+                           ->findChild<QLabel*>(QStringLiteral("choiceText"));
+        QCOMPARE(choice->text(), markup);
+        QCOMPARE(choice->textFormat(), Qt::PlainText);
+    }
+
     void viewScalesToTheWindow_data()
     {
         QTest::addColumn<QSize>("window");

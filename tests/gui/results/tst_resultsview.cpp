@@ -298,6 +298,10 @@ private slots:
             << true << QStringLiteral("Question 3 - Correct") << QStringLiteral("Q?");
         QTest::newRow("wrong") << QStringLiteral("{\"number\":12,\"status\":\"wrong\",\"question\":\"Why\"}")
                                << false << QStringLiteral("Question 12 - Wrong") << QStringLiteral("Why");
+        QTest::newRow("code and markup as written")
+            << QStringLiteral(
+                   "{\"number\":4,\"status\":\"wrong\",\"question\":\"<b>f</b>()\\n    return  0;\"}")
+            << false << QStringLiteral("Question 4 - Wrong") << QStringLiteral("<b>f</b>()\n    return  0;");
         QTest::newRow("only status") << QStringLiteral("{\"status\":\"correct\"}") << true
                                      << QStringLiteral("Question  - Correct") << QString();
         QTest::newRow("unknown status") << QStringLiteral("{\"status\":\"correctish\"}") << false
@@ -315,7 +319,9 @@ private slots:
         QCOMPARE(find<QLabel>(QStringLiteral("questionStatus"), card)->text(), status);
         QCOMPARE(find<QLabel>(QStringLiteral("resultIcon"), card)->property("icon").toString(),
             correct ? QStringLiteral("correct") : QStringLiteral("wrong"));
-        QCOMPARE(find<QLabel>(QStringLiteral("questionText"), card)->text(), question);
+        auto* questionText = find<QLabel>(QStringLiteral("questionText"), card);
+        QCOMPARE(questionText->text(), question);
+        QCOMPARE(questionText->textFormat(), Qt::PlainText);
     }
 
     void choiceFormColours_data()

@@ -8,7 +8,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <memory>
 
@@ -185,6 +188,35 @@ private slots:
         build();
         QCOMPARE(m_view->findChild<QComboBox*>(QStringLiteral("themeCombo"))->currentText(),
             QStringLiteral("Turquoise Theme"));
+        appThemeName().setValue(QStringLiteral("normal"));
+    }
+
+    void wheelChangesTheThemeOnlyWithFocus_data()
+    {
+        QTest::addColumn<bool>("focused");
+        QTest::newRow("unfocused: the page scrolls") << false;
+        QTest::newRow("focused: the next theme") << true;
+    }
+    void wheelChangesTheThemeOnlyWithFocus()
+    {
+        QFETCH(bool, focused);
+        m_view->resize(900, 260);
+        auto* page = m_view->findChild<QScrollArea*>(QStringLiteral("settingsScroll"));
+        QTRY_VERIFY(page->verticalScrollBar()->maximum() > 0);
+        auto* combo = m_view->findChild<QComboBox*>(QStringLiteral("themeCombo"));
+        QVERIFY(page->viewport()->rect().contains(combo->mapTo(page->viewport(), combo->rect().center())));
+        const int start = combo->findData(QStringLiteral("normal"));
+        if (focused)
+            combo->setFocus(Qt::TabFocusReason);
+        QCOMPARE(combo->hasFocus(), focused);
+
+        const QPointF at = combo->rect().center();
+        QWheelEvent wheel(at, combo->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+            Qt::NoScrollPhase, false);
+        QApplication::sendEvent(combo, &wheel);
+
+        QCOMPARE(appThemeName().value(), combo->itemData(focused ? start + 1 : start).toString());
+        QCOMPARE(page->verticalScrollBar()->value() > 0, !focused);
         appThemeName().setValue(QStringLiteral("normal"));
     }
 
