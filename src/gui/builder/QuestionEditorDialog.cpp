@@ -213,7 +213,7 @@ QWidget* QuestionEditorDialog::buildForm()
     const ColorScheme& s = ThemeController::instance().scheme();
     auto* loadImage = pushButton(QStringLiteral("loadQuestionImageButton"),
         QStringLiteral("Load question .jpg/.png"), "outlined", form);
-    loadImage->setIcon(icons::icon(IconName::Image, rgb(s.primary), 20));
+    icons::setLeadingIcon(loadImage, IconName::Image, rgb(s.primary));
     connect(loadImage, &QPushButton::clicked, this, &QuestionEditorDialog::pickQuestionImage);
     m_questionImageName = new QLabel(form);
     m_questionImageName->setObjectName(QStringLiteral("questionImageName"));
@@ -272,7 +272,6 @@ QWidget* QuestionEditorDialog::imageRow(QPushButton* button, QLabel* name, QLabe
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
     button->setParent(row);
-    button->setIconSize(QSize(20, 20));
     layout->addWidget(button);
     name->setParent(row);
     name->setProperty("role", QStringLiteral("muted"));
@@ -298,8 +297,7 @@ QWidget* QuestionEditorDialog::buildChoicesSection(QWidget* parent)
 
     auto* add
         = pushButton(QStringLiteral("addChoiceButton"), QStringLiteral("Add choice"), "outlined", section);
-    add->setIcon(icons::icon(IconName::Add, rgb(ThemeController::instance().scheme().primary), 20));
-    add->setIconSize(QSize(20, 20));
+    icons::setLeadingIcon(add, IconName::Add, rgb(ThemeController::instance().scheme().primary));
     connect(add, &QPushButton::clicked, this, &QuestionEditorDialog::addChoice);
     auto* heading = new QHBoxLayout;
     heading->addWidget(roleLabel(QStringLiteral("Choices"), "section", section), 1);
@@ -358,8 +356,8 @@ QWidget* QuestionEditorDialog::buildDragDropSection(QWidget* parent)
 
     auto* loadAnswer = pushButton(QStringLiteral("loadAnswerImageButton"),
         QStringLiteral("Load answer .jpg/.png"), "outlined", section);
-    loadAnswer->setIcon(
-        icons::icon(IconName::ImageSearch, rgb(ThemeController::instance().scheme().primary), 20));
+    icons::setLeadingIcon(
+        loadAnswer, IconName::ImageSearch, rgb(ThemeController::instance().scheme().primary));
     connect(loadAnswer, &QPushButton::clicked, this, &QuestionEditorDialog::pickDragAnswerImage);
     m_answerImageName = new QLabel(section);
     m_answerImageName->setObjectName(QStringLiteral("answerImageName"));
