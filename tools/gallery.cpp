@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 
@@ -123,6 +124,13 @@ void stage(const QString& scene, RootView& root)
         auto* dialog = new ImportReportDialog(QStringLiteral("bank.txt"), skipped, shell);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         QTimer::singleShot(200, dialog, [dialog] { dialog->open(); });
+    } else if (scene == QLatin1String("menu")) {
+        shell->setPageIndex(AppShell::BuilderPage);
+        QTimer::singleShot(300, shell, [shell] {
+            auto* title = find<QLineEdit>(shell, "examTitleField");
+            QMenu* menu = title->createStandardContextMenu();
+            menu->popup(title->mapToGlobal(QPoint(40, title->height())));
+        });
     } else if (scene == QLatin1String("import")) {
         shell->setPageIndex(AppShell::ImportPage);
     } else if (scene == QLatin1String("exam")) {

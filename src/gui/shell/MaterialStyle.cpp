@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleFactory>
@@ -135,6 +136,11 @@ int MaterialStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, c
 void MaterialStyle::polish(QWidget* widget)
 {
     QProxyStyle::polish(widget);
+    if (qobject_cast<QMenu*>(widget) && !widget->property("roundedPopup").toBool()) {
+        // Context menus of text fields and the like.
+        widget->setProperty("roundedPopup", true);
+        widget->installEventFilter(new RoundedPopup(widget));
+    }
     if (auto* combo = qobject_cast<QComboBox*>(widget)) {
         // Items then follow the sheet's item rules (height, padding).
         if (combo->itemDelegate()->metaObject() != &QStyledItemDelegate::staticMetaObject)

@@ -129,6 +129,16 @@ QString ThemeController::styleSheetFor(const ExamTheme& theme, const ColorScheme
     sheet += QStringLiteral("QProgressBar { background: %1; border: none; border-radius: 2px; }\n"
                             "QProgressBar::chunk { background: %2; border-radius: 2px; }\n")
                  .arg(css::color(s.secondaryContainer), css::color(s.primary));
+    // Menus (a text field's context menu and the like), as the drop-downs.
+    sheet += QStringLiteral(
+        "QMenu { background: %1; color: %2; border: 1px solid %3; border-radius: 8px;"
+        " padding: 4px 0; }\n"
+        "QMenu::item { padding: 8px 24px 8px 12px; min-height: 24px; background: transparent; }\n"
+        "QMenu::item:selected { background: %4; }\n"
+        "QMenu::item:disabled { color: %5; }\n"
+        "QMenu::separator { height: 1px; background: %3; margin: 4px 0; }\n")
+                 .arg(css::color(s.surfaceContainer), css::color(s.onSurface), css::color(s.outlineVariant),
+                     css::rgba(s.onSurface, 20), css::rgba(s.onSurface, 97));
     // Drop-down menus: a rounded surface-container list below the field.
     sheet += QStringLiteral("QComboBoxPrivateContainer { background: %1; border: none; padding: 0; }\n")
                  .arg(css::color(s.surfaceContainer));
