@@ -9,11 +9,15 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <memory>
+#include <optional>
 
 using namespace quizmoor;
 
@@ -69,12 +73,12 @@ void drawOn(QWidget* area, QPointF from, QPointF to)
     sendMouse(area, QEvent::MouseButtonRelease, to, Qt::NoButton);
 }
 
-void dragEntry(QWidget* entry, QWidget* onto)
+void dragEntry(QWidget* entry, QWidget* onto, std::optional<QPoint> at = std::nullopt)
 {
     const QPoint start = entry->rect().center();
     QTest::mousePress(entry, Qt::LeftButton, {}, start);
     QTest::mouseMove(entry, start + QPoint(12, 4));
-    const QPoint end = entry->mapFromGlobal(onto->mapToGlobal(onto->rect().center()));
+    const QPoint end = entry->mapFromGlobal(onto->mapToGlobal(at.value_or(onto->rect().center())));
     QTest::mouseMove(entry, end);
     QTest::mouseRelease(entry, Qt::LeftButton, {}, end);
 }
@@ -286,6 +290,56 @@ private slots:
         QVERIFY(editor->findChild<QLabel*>(QStringLiteral("mappingEditorHelp"))->isVisible());
         QCOMPARE(editor->mapping().size(), 2);
         QVERIFY(m_mappings.isEmpty());
+    }
+
+    // In the dialog the editor scrolls under a bar of buttons: a target
+    // outside the viewport is out of sight and takes no drop where it lies.
+    void onlyTheVisiblePartOfATargetTakesADrop_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<double>("at"); // height fraction of the target
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("in view") << QStringLiteral("T1") << 0.5 << true;
+        QTest::newRow("partly in view, its visible top") << QStringLiteral("T2") << 0.1 << true;
+        QTest::newRow("partly in view, its hidden bottom") << QStringLiteral("T2") << 0.9 << false;
+        QTest::newRow("below the viewport, under the buttons") << QStringLiteral("T3") << 0.5 << false;
+    }
+    void onlyTheVisiblePartOfATargetTakesADrop()
+    {
+        QFETCH(QString, target);
+        QFETCH(double, at);
+        QFETCH(bool, taken);
+        QWidget dialog;
+        auto* column = new QVBoxLayout(&dialog);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        auto* scroll = new QScrollArea(&dialog);
+        scroll->setWidgetResizable(true);
+        auto* editor = new DragDropMappingEditor(boxes({ QStringLiteral("S1") }),
+            boxes({ QStringLiteral("T1"), QStringLiteral("T2"), QStringLiteral("T3") }), {},
+            [this](const BoxMapping& m) { m_mappings << m; });
+        scroll->setWidget(editor);
+        column->addWidget(scroll);
+        auto* buttons = new QPushButton(QStringLiteral("Save"), &dialog);
+        buttons->setFixedHeight(120);
+        column->addWidget(buttons);
+        dialog.resize(600, 400);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        // The viewport ends in the middle of T2.
+        MappingTargetEntry* t2 = editor->targetEntry(QStringLiteral("T2"));
+        scroll->setFixedHeight(
+            t2->mapTo(scroll->viewport(), QPoint(0, t2->height() / 2)).y() + scroll->frameWidth() * 2);
+        QTRY_COMPARE(
+            t2->mapTo(scroll->viewport(), QPoint(0, t2->height() / 2)).y(), scroll->viewport()->height());
+        QCOMPARE(scroll->verticalScrollBar()->value(), 0);
+
+        MappingTargetEntry* onto = editor->targetEntry(target);
+        dragEntry(editor->sourceEntry(QStringLiteral("S1")), onto,
+            QPoint(onto->width() / 2, int(onto->height() * at)));
+        QCOMPARE(m_mappings.size(), taken ? 1 : 0);
+        if (taken)
+            QCOMPARE(m_mappings.last(), (BoxMapping { Pair(QStringLiteral("S1"), target) }));
     }
 
     void mappingEditorKeyboardPath()
