@@ -151,7 +151,13 @@ void DragDropExamQuestion::rebuild()
     if (auto* target = qobject_cast<DropTarget*>(focusWidget()); target && isAncestorOf(target))
         focusedTarget = target->label();
 
-    delete m_content;
+    // The old content goes from the event loop: this may run from a drop,
+    // with the dragged source still inside its own mouse handler.
+    if (m_content) {
+        m_content->hide();
+        m_content->setParent(nullptr);
+        m_content->deleteLater();
+    }
     m_sourceBoxes.clear();
     m_dropTargets.clear();
     m_area = nullptr;

@@ -13,6 +13,7 @@
 #include "support/FakeServices.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -126,6 +127,46 @@ private slots:
             copy->geometry().topLeft() + start, canvas->mapFromGlobal(t3->mapToGlobal(t3->rect().center())));
         QTest::mouseRelease(s1, Qt::LeftButton, {}, s1->mapFromGlobal(t3->mapToGlobal(t3->rect().center())));
         QVERIFY(!t3->isHovered());
+    }
+
+    // The box under the pointer is still in its own mouse handler when the
+    // drop lays the canvas out again for a size that came during the drag.
+    void resizeDuringADragThenRelease_data()
+    {
+        QTest::addColumn<bool>("withCoords");
+        QTest::addColumn<QSize>("resizedTo");
+        QTest::addColumn<bool>("compact");
+        QTest::newRow("picture canvas, wider") << true << QSize(1300, 560) << false;
+        QTest::newRow("picture canvas, to compact") << true << QSize(900, 420) << true;
+        QTest::newRow("two panels, to compact") << false << QSize(1200, 370) << true;
+    }
+    void resizeDuringADragThenRelease()
+    {
+        QFETCH(bool, withCoords);
+        QFETCH(QSize, resizedTo);
+        QFETCH(bool, compact);
+        DragDropExamQuestion* canvas = build(test::dragDropQuestion(withCoords));
+        QTRY_VERIFY(canvas->usesPictureCanvas() == withCoords && canvas->hasPicture());
+        const QPointer<SourceMoveBox> s1 = canvas->sourceBox(QStringLiteral("S1"));
+        const QPoint start = s1->rect().center();
+        QTest::mousePress(s1, Qt::LeftButton, {}, start);
+        QTest::mouseMove(s1, start + QPoint(12, 6));
+        QVERIFY(canvas->findChild<SourceMoveBox*>(QStringLiteral("draggedCopy")));
+        DropTarget* t1 = canvas->dropTarget(QStringLiteral("T1"));
+        const QPoint end = s1->mapFromGlobal(t1->mapToGlobal(t1->rect().center()));
+        QTest::mouseMove(s1, end);
+        canvas->resize(resizedTo);
+        QTest::mouseRelease(s1, Qt::LeftButton, {}, end);
+        QCOMPARE(m_reports.size(), 1);
+        QCOMPARE(m_reports.last(), (BoxMapping { Pair(QStringLiteral("S1"), QStringLiteral("T1")) }));
+        // Laid out again for the new size, with the drop in place.
+        QCOMPARE(canvas->isCompact(), compact);
+        QVERIFY(canvas->sourceBox(QStringLiteral("S1")) != s1);
+        // The old box was inside its own release handler: it goes only
+        // once the event loop runs again.
+        QVERIFY(s1);
+        QVERIFY(!s1->isVisible());
+        QTRY_VERIFY(!s1);
     }
 
     void twoPanelTilesCollectAndRemove()
