@@ -12,6 +12,7 @@
 #include "gui/dragdrop/TargetTile.h"
 #include "gui/widgets/PictureView.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
@@ -278,7 +279,10 @@ void DragDropExamQuestion::buildTwoPanels(QSizeF space)
         const QString label = dragdrop::label(target);
         auto* tile = new TargetTile(label, dragdrop::fallbackText(target), m_compact, m_scale, targetsPanel);
         connect(tile, &TargetTile::removeRequested, this, [this, tile](const QString& source) {
-            tile->setFocus(Qt::OtherFocusReason);
+            // The close button goes with the box: the keyboard, when it was
+            // there, stays on the tile; a click leaves the focus alone.
+            if (QWidget* focused = QApplication::focusWidget(); focused && tile->isAncestorOf(focused))
+                tile->setFocus(Qt::OtherFocusReason);
             remove(source);
         });
         wireTarget(tile);

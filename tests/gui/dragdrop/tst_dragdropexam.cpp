@@ -308,6 +308,48 @@ private slots:
             QStringLiteral("{\"S1\":\"T1\",\"S2\":\"T2\",\"S3\":\"T3\"}"));
     }
 
+    // Space shows the answer wherever the pointer worked: a drag or a click
+    // on the canvas leaves the keyboard with the exam view.
+    void spaceTogglesTheAnswerAfterMouseWork_data()
+    {
+        QTest::addColumn<bool>("withCoords");
+        QTest::addColumn<bool>("removeAgain");
+        QTest::newRow("drag on the picture") << true << false;
+        QTest::newRow("drag onto a tile") << false << false;
+        QTest::newRow("drag onto a tile, then its close button") << false << true;
+    }
+    void spaceTogglesTheAnswerAfterMouseWork()
+    {
+        QFETCH(bool, withCoords);
+        QFETCH(bool, removeAgain);
+        const Exam exam = test::dragDropExam(withCoords);
+        test::FakeClock clock;
+        TakeExamView page(
+            exam, QStringLiteral("ann"), TakeExamView::Services { &clock, {} }, [] {},
+            [](const ResultRecord&) {});
+        page.resize(1600, 900);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QTest::keyClicks(page.startView()->nameEdit(), QStringLiteral("Ann"));
+        QTest::keyClick(page.startView()->nameEdit(), Qt::Key_Return);
+        auto canvas = [&page] { return page.examView()->questionPanel()->dragDrop(); };
+        QTRY_VERIFY(canvas()->hasPicture() && canvas()->usesPictureCanvas() == withCoords);
+
+        dragOnto(canvas()->sourceBox(QStringLiteral("S1")), canvas()->dropTarget(QStringLiteral("T1")));
+        QCOMPARE(page.session().answeredCount(), 1);
+        if (removeAgain) {
+            auto* close = canvas()->findChild<QToolButton*>(QStringLiteral("removeSource_S1"));
+            QVERIFY(close);
+            QTest::mouseClick(close, Qt::LeftButton);
+            QVERIFY(canvas()->mapping().isEmpty());
+        }
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(focused);
+        QTest::keyClick(focused, Qt::Key_Space);
+        QVERIFY(page.session().showAnswer());
+        QVERIFY(!canvas() || !canvas()->heldSource());
+    }
+
     void resetDropsThePlacements()
     {
         const Exam exam = test::dragDropExam(true);
