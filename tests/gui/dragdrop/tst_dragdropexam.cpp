@@ -45,6 +45,13 @@ void dragOnto(SourceMoveBox* box, QWidget* onto)
     drag(box, onto, onto->rect().center());
 }
 
+// Sources lie above the picture and targets on it: compare them in the
+// canvas's coordinates.
+QPoint centreIn(const QWidget* widget, const QWidget* canvas)
+{
+    return widget->mapTo(canvas, widget->rect().center());
+}
+
 void press(QWidget* widget, Qt::Key key)
 {
     widget->setFocus(Qt::TabFocusReason);
@@ -95,7 +102,7 @@ private slots:
 
         dragOnto(s1, t1);
         QCOMPARE(m_reports.last(), (BoxMapping { Pair(QStringLiteral("S1"), QStringLiteral("T1")) }));
-        QCOMPARE(s1->geometry().center(), t1->geometry().center());
+        QCOMPARE(centreIn(s1, canvas), centreIn(t1, canvas));
         QVERIFY(!s1->isFaded());
         QVERIFY(!canvas->findChild<SourceMoveBox*>(QStringLiteral("draggedCopy")));
 
@@ -104,7 +111,7 @@ private slots:
         QCOMPARE(canvas->mapping(),
             (BoxMapping { Pair(QStringLiteral("S2"), QStringLiteral("T1")),
                 Pair(QStringLiteral("S1"), QStringLiteral("T2")) }));
-        QCOMPARE(s1->geometry().center(), t2->geometry().center());
+        QCOMPARE(centreIn(s1, canvas), centreIn(t2, canvas));
         QCOMPARE(m_reports.size(), 3);
     }
 
@@ -167,6 +174,41 @@ private slots:
         QVERIFY(s1);
         QVERIFY(!s1->isVisible());
         QTRY_VERIFY(!s1);
+    }
+
+    // A source centred on a target at the picture's edge reaches past the
+    // picture; it is drawn whole, pushed back only where the canvas ends.
+    void sourcesAtThePictureEdgeAreWhole_data()
+    {
+        QTest::addColumn<QSize>("canvasSize");
+        QTest::addColumn<QRect>("target"); // T1 in picture pixels, 800 x 400 picture
+        QTest::addColumn<bool>("centred");
+        QTest::newRow("right edge, room around the picture")
+            << QSize(1200, 520) << QRect(770, 180, 30, 40) << true;
+        QTest::newRow("bottom edge, room around the picture")
+            << QSize(1200, 520) << QRect(380, 385, 40, 15) << true;
+        QTest::newRow("right edge, picture fills the canvas")
+            << QSize(800, 400) << QRect(770, 180, 30, 40) << false;
+        QTest::newRow("bottom-right corner, picture fills the canvas")
+            << QSize(800, 400) << QRect(780, 385, 20, 15) << false;
+    }
+    void sourcesAtThePictureEdgeAreWhole()
+    {
+        QFETCH(QSize, canvasSize);
+        QFETCH(QRect, target);
+        QFETCH(bool, centred);
+        Question q = test::dragDropQuestion(true);
+        q.targets[0]["coords"] = { target.left(), target.top(), target.right() + 1, target.bottom() + 1 };
+        DragDropExamQuestion* canvas
+            = build(q, { Pair(QStringLiteral("S1"), QStringLiteral("T1")) }, canvasSize);
+        QTRY_VERIFY(canvas->usesPictureCanvas());
+        SourceMoveBox* s1 = canvas->sourceBox(QStringLiteral("S1"));
+        QCOMPARE(s1->size(), QSize(160, 50));
+        for (const QWidget* w = s1; w != canvas; w = w->parentWidget())
+            QVERIFY2(w->parentWidget()->rect().contains(w->geometry()), qPrintable(w->objectName()));
+        QVERIFY(canvas->rect().contains(QRect(s1->mapTo(canvas, QPoint()), s1->size())));
+        DropTarget* t1 = canvas->dropTarget(QStringLiteral("T1"));
+        QCOMPARE(centreIn(s1, canvas) == centreIn(t1, canvas), centred);
     }
 
     void twoPanelTilesCollectAndRemove()
@@ -292,8 +334,8 @@ private slots:
         QTest::keyClick(view, Qt::Key_Right);
         QTest::keyClick(view, Qt::Key_Left);
         QTRY_VERIFY(canvas()->usesPictureCanvas());
-        QCOMPARE(canvas()->sourceBox(QStringLiteral("S3"))->geometry().center(),
-            canvas()->dropTarget(QStringLiteral("T3"))->geometry().center());
+        QCOMPARE(centreIn(canvas()->sourceBox(QStringLiteral("S3")), canvas()),
+            centreIn(canvas()->dropTarget(QStringLiteral("T3")), canvas()));
         QTest::keyClick(view, Qt::Key_A);
         QCOMPARE(view->questionPanel()->findChild<ElidedLabel*>(QStringLiteral("answerText"))->text(),
             QStringLiteral("Correct mapping: S1 → T1, S2 → T2, S3 → T3  •  HTTPS 443, SSH 22, DNS 53."));
