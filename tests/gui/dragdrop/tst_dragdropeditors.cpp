@@ -230,6 +230,35 @@ private slots:
         QCOMPARE(m_reports.size(), 5); // three added, one deleted, one target
     }
 
+    // A list row takes the width its column has, cut only where it ends.
+    void listRowsUseTheAvailableWidth_data()
+    {
+        QTest::addColumn<int>("editorWidth");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("wide dialog") << 1600 << false;
+        QTest::newRow("narrow dialog") << 420 << true;
+    }
+    void listRowsUseTheAvailableWidth()
+    {
+        QFETCH(int, editorWidth);
+        QFETCH(bool, cut);
+        const QString label = QStringLiteral("S1 protocol chip for the secure shell on the left side");
+        QList<Box> given { Box { { "label", label.toStdString() }, { "coords", { 12, 40, 220, 96 } } } };
+        DragDropEditorBox* box = editor(QString(), QString(), given);
+        box->resize(editorWidth, 700);
+        auto* row = box->findChild<QWidget*>(QStringLiteral("sourceList"))
+                        ->findChild<QLabel*>(QStringLiteral("boxRow"));
+        QVERIFY(row);
+        const QString full = label + QStringLiteral("  [12, 40, 220, 96]");
+        QCOMPARE(row->toolTip(), full);
+        QTRY_VERIFY(row->width() > editorWidth / 2 - 60);
+        QCOMPARE(row->text() != full, cut);
+        if (cut)
+            QVERIFY(row->text().endsWith(QChar(0x2026)));
+        else
+            QVERIFY(row->width() > 260);
+    }
+
     void pickingAPictureEmptiesTheLists()
     {
         QList<Box> given { Box { { "label", "S1" }, { "coords", { 1, 2, 30, 40 } }, { "x-keep", true } } };
