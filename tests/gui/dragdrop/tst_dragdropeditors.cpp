@@ -1,3 +1,5 @@
+#include "core/dragdrop/DragDropBoxes.h"
+#include "core/model/ImageData.h"
 #include "gui/dragdrop/DragDropEditorBox.h"
 #include "gui/dragdrop/DragDropEditorPainter.h"
 #include "gui/dragdrop/DragDropMappingEditor.h"
@@ -194,8 +196,52 @@ private slots:
         // Keys in the order written: label, coords, the picture data.
         const Box& reported = m_reports.last().sources.first();
         QCOMPARE(QString::fromStdString(reported.begin().key()), QStringLiteral("label"));
-        QCOMPARE(QString::fromStdString(reported.at("parent_image_data").get<std::string>()),
-            m_reports.last().data);
+        QCOMPARE(std::next(reported.begin(), 2).key(), std::string("parent_image_data"));
+        QCOMPARE(dragdrop::parentImageText(reported, m_reports.last().data), m_reports.last().data);
+    }
+
+    // A picture of megabytes in every box made each drawn box slow and the
+    // editor huge: the boxes share the one picture text, decoded once.
+    void boxesShareThePictureText_data()
+    {
+        QTest::addColumn<int>("given"); // sources given, each with its own copy
+        QTest::addColumn<int>("drawn");
+        QTest::newRow("drawn boxes") << 0 << 4;
+        QTest::newRow("given boxes with copies, then drawn ones") << 3 << 5;
+    }
+    void boxesShareThePictureText()
+    {
+        QFETCH(int, given);
+        QFETCH(int, drawn);
+        const QString data = base64Png(QSize(1640, 840));
+        QList<Box> sources;
+        for (int i = 1; i <= given; ++i)
+            sources << Box { { "label", "S" + std::to_string(i) }, { "coords", { 0, 0, 20, 20 } },
+                { "parent_image_data", data.toStdString() } };
+        const qint64 decodedBefore = images::decodePictureCalls();
+        DragDropEditorBox* box = editor(QStringLiteral("/nonexistent/picture.png"), data, sources);
+        QTRY_VERIFY(box->hasPicture());
+        for (int i = 0; i < drawn; ++i) {
+            if (i == drawn / 2)
+                QTest::mouseClick(
+                    box->findChild<QPushButton*>(QStringLiteral("markTargetButton")), Qt::LeftButton);
+            drawOn(box->drawingArea(), QPointF(10 + 40 * i, 10), QPointF(40 + 40 * i, 60));
+        }
+        QCOMPARE(m_reports.size(), drawn);
+        const Report& last = m_reports.last();
+        QCOMPARE(last.sources.size() + last.targets.size(), given + drawn);
+        QCOMPARE(last.data.constData(), data.constData());
+        for (const QList<Box>* list : { &last.sources, &last.targets }) {
+            for (const Box& b : *list) {
+                // The same text, not a copy of it; the box itself stays small.
+                QCOMPARE(dragdrop::parentImageText(b, last.data).constData(), data.constData());
+                QVERIFY(b.dump().size() < 200);
+            }
+        }
+        QCOMPARE(images::decodePictureCalls() - decodedBefore, 1);
+        // Written out, every box carries the text itself, as the file has it.
+        for (const Box& b : dragdrop::withParentImage(last.targets, last.data))
+            QCOMPARE(QString::fromStdString(b.at("parent_image_data").get<std::string>()), data);
     }
 
     void labelsDeletesAndModes()
