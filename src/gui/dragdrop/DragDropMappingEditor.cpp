@@ -162,7 +162,7 @@ void DragDropMappingEditor::refresh()
             continue;
         MappingSourceEntry* entry = makeSourceEntry(old->label());
         const bool focused = old->hasFocus();
-        m_sourceColumn->replaceWidget(old, entry);
+        delete m_sourceColumn->replaceWidget(old, entry); // the old entry's layout item
         QWidget::setTabOrder(old, entry);
         old->hide();
         old->deleteLater();
