@@ -234,6 +234,57 @@ QList<Box> withParentImage(QList<Box> boxes, const QString& imageData)
     return boxes;
 }
 
+namespace {
+
+// A value no JSON text can hold, so no file can ever produce it.
+constexpr std::uint64_t sharedPictureSubtype = 0x5150; // "QP"
+
+bool standsForSharedPicture(const ordered_json& value)
+{
+    return value.is_binary() && value.get_binary().has_subtype()
+        && value.get_binary().subtype() == sharedPictureSubtype;
+}
+
+} // namespace
+
+Box withSharedParentImage(const Box& box, const QString& imageData)
+{
+    if (text::trimmed(imageData).isEmpty() || !box.is_object())
+        return box;
+    const ordered_json marker = ordered_json::binary({}, sharedPictureSubtype);
+    Box shared = Box::object();
+    for (auto it = box.begin(); it != box.end(); ++it) {
+        if (it.key() == "parent_image_data")
+            shared[it.key()] = marker;
+        else
+            shared[it.key()] = it.value();
+    }
+    if (!shared.contains("parent_image_data"))
+        shared["parent_image_data"] = marker;
+    return shared;
+}
+
+QList<Box> withSharedParentImage(const QList<Box>& boxes, const QString& imageData)
+{
+    if (text::trimmed(imageData).isEmpty())
+        return boxes;
+    QList<Box> shared;
+    shared.reserve(boxes.size());
+    for (const Box& box : boxes)
+        shared.append(withSharedParentImage(box, imageData));
+    return shared;
+}
+
+QString parentImageText(const Box& box, const QString& sharedData)
+{
+    if (!box.is_object())
+        return QString();
+    const auto it = box.find("parent_image_data");
+    if (it == box.end())
+        return QString();
+    return standsForSharedPicture(*it) ? sharedData : textOf(box, "parent_image_data");
+}
+
 QString wholePictureText(const Box& box)
 {
     return firstPresentText(box, { "parent_image_data", "question_image_data", "image_base64" })

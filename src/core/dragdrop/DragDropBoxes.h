@@ -87,6 +87,18 @@ std::optional<QString> missingMappingMessage(const Question& question);
 // they are drawn on, in place or last; unchanged when imageData is blank.
 QList<Box> withParentImage(QList<Box> boxes, const QString& imageData);
 
+// The same while the boxes are being edited, where the picture of several
+// megabytes would otherwise be copied into every box at every change:
+// "parent_image_data" (in place or last) stands for imageData, which the
+// editor holds once, and is only written out by withParentImage. The boxes
+// are rebuilt key by key, so their old picture texts are never copied.
+QList<Box> withSharedParentImage(const QList<Box>& boxes, const QString& imageData);
+Box withSharedParentImage(const Box& box, const QString& imageData);
+
+// The box's "parent_image_data": sharedData when it stands for the shared
+// picture (see withSharedParentImage), else its text; empty when missing.
+QString parentImageText(const Box& box, const QString& sharedData);
+
 // Where the exam takes a question's picture from. A file that exists is the
 // only source, even when it turns out not to be a picture; otherwise the
 // candidate base64 texts are tried in order.

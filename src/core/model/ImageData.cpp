@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <atomic>
+
 namespace quizmoor::images {
 
 QString cleanBase64ImageData(const QString& data)
@@ -101,8 +103,20 @@ int jpegScanCount(const QByteArray& bytes, int limit)
 
 } // namespace
 
+namespace {
+
+std::atomic<qint64> decodeCalls { 0 };
+
+} // namespace
+
+qint64 decodePictureCalls()
+{
+    return decodeCalls.load();
+}
+
 QImage decodePicture(const QByteArray& bytes, qint64 maxPixels)
 {
+    ++decodeCalls;
     const QByteArray format = pictureFormat(bytes);
     if (format.isEmpty()) {
         qCWarning(lcCore) << "picture refused: the data is not a bmp, gif, jpeg or png picture";

@@ -43,6 +43,11 @@ QByteArray pictureFormat(const QByteArray& bytes);
 // call from any thread.
 QImage decodePicture(const QByteArray& bytes, qint64 maxPixels = maxPicturePixels);
 
+// How many times decodePicture has been asked to decode, in this process.
+// Pictures of several megabytes are slow to decode: this shows whether a
+// screen decodes one more than once.
+qint64 decodePictureCalls();
+
 // The base64 text of the picture at path; empty when there is no readable
 // file there or the file is not a picture. Exam files name paths on the
 // reader's disk, so only pictures are ever embedded, never other files.

@@ -633,6 +633,8 @@ void QuestionEditorDialog::save()
         question.imageData = m_dragImageData;
         question.answerImagePath = m_dragAnswerImagePath;
         question.answerImageData = m_dragAnswerImageData;
+        // The area editor's boxes stand for its picture text; the saved ones
+        // carry the text itself, as the exam file has it.
         question.sources = dragdrop::withParentImage(m_dragSources, question.imageData);
         question.targets = dragdrop::withParentImage(m_dragTargets, question.imageData);
         question.mapping = dragdrop::withoutStaleEntries(m_dragMapping, question.sources, question.targets);

@@ -55,8 +55,9 @@ DragDropEditorBox::DragDropEditorBox(const QString& imagePath, const QString& im
     : QWidget(parent)
     , m_imagePath(imagePath)
     , m_imageData(imageData)
-    , m_sources(sources)
-    , m_targets(targets)
+    // Every box stands for the one picture text held here, however large.
+    , m_sources(dragdrop::withSharedParentImage(sources, imageData))
+    , m_targets(dragdrop::withSharedParentImage(targets, imageData))
     , m_picker(picker)
     , m_onChange(std::move(onChange))
 {
@@ -213,7 +214,7 @@ void DragDropEditorBox::finishDraw(QPointF start, QPointF current)
     box["label"] = dragdrop::nextBoxLabel(list, m_markingSources ? QStringLiteral("S") : QStringLiteral("T"))
                        .toStdString();
     box["coords"] = { coords->x1, coords->y1, coords->x2, coords->y2 };
-    list.append(std::move(box));
+    list.append(dragdrop::withSharedParentImage(box, m_imageData));
     redraw();
     notify();
 }
@@ -230,9 +231,10 @@ void DragDropEditorBox::deleteBox(bool source, qsizetype index)
 
 void DragDropEditorBox::notify()
 {
+    // The boxes already stand for the picture data: reported as they are,
+    // without a copy of the picture per box.
     if (m_onChange)
-        m_onChange(m_imagePath, m_imageData, dragdrop::withParentImage(m_sources, m_imageData),
-            dragdrop::withParentImage(m_targets, m_imageData));
+        m_onChange(m_imagePath, m_imageData, m_sources, m_targets);
 }
 
 void DragDropEditorBox::redraw()

@@ -20,7 +20,9 @@ class ImagePicker;
 // Where the author of a drag-and-drop question loads its picture and marks
 // source and target rectangles on it by dragging. Its own state is the truth
 // while it exists; every change is reported with the picture path and data
-// and both box lists, each box carrying the picture data.
+// and both box lists, each box carrying the picture data as a stand-in for
+// the one reported text (dragdrop::parentImageText reads it; the dialog
+// writes the text itself into every box on save).
 class QUIZMOOR_APP_EXPORT DragDropEditorBox : public QWidget {
     Q_OBJECT
 

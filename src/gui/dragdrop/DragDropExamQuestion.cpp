@@ -12,6 +12,7 @@
 #include "gui/dragdrop/TargetTile.h"
 #include "gui/widgets/PictureView.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
@@ -151,7 +152,13 @@ void DragDropExamQuestion::rebuild()
     if (auto* target = qobject_cast<DropTarget*>(focusWidget()); target && isAncestorOf(target))
         focusedTarget = target->label();
 
-    delete m_content;
+    // The old content goes from the event loop: this may run from a drop,
+    // with the dragged source still inside its own mouse handler.
+    if (m_content) {
+        m_content->hide();
+        m_content->setParent(nullptr);
+        m_content->deleteLater();
+    }
     m_sourceBoxes.clear();
     m_dropTargets.clear();
     m_area = nullptr;
@@ -231,9 +238,12 @@ void DragDropExamQuestion::buildPictureCanvas(QSizeF space)
         wireTarget(zone);
         m_dropTargets << zone;
     }
+    // Sources lie above the picture, not inside it: one centred on a target
+    // near the picture's edge reaches past it and must not be cut there.
     for (const Box& source : std::as_const(m_sources)) {
         const QSizeF size = dragdrop::scaledRect(source, m_boxScale).value_or(QRectF()).size();
-        SourceMoveBox* box = makeSourceBox(source, std::nullopt, false, area, size.width(), size.height());
+        SourceMoveBox* box
+            = makeSourceBox(source, std::nullopt, false, m_content, size.width(), size.height());
         box->setObjectName(QStringLiteral("dragSource_") + box->label());
         box->setDraggable(true);
         wireSource(box);
@@ -272,7 +282,10 @@ void DragDropExamQuestion::buildTwoPanels(QSizeF space)
         const QString label = dragdrop::label(target);
         auto* tile = new TargetTile(label, dragdrop::fallbackText(target), m_compact, m_scale, targetsPanel);
         connect(tile, &TargetTile::removeRequested, this, [this, tile](const QString& source) {
-            tile->setFocus(Qt::OtherFocusReason);
+            // The close button goes with the box: the keyboard, when it was
+            // there, stays on the tile; a click leaves the focus alone.
+            if (QWidget* focused = QApplication::focusWidget(); focused && tile->isAncestorOf(focused))
+                tile->setFocus(Qt::OtherFocusReason);
             remove(source);
         });
         wireTarget(tile);
@@ -346,8 +359,14 @@ void DragDropExamQuestion::placeSources()
     for (qsizetype i = 0; i < m_sourceBoxes.size(); ++i) {
         const std::optional<QPointF> place
             = dragdrop::positionForSource(m_sources.at(i), m_targets, m_placement.mapping(), m_boxScale);
-        if (place)
-            m_sourceBoxes.at(i)->move((*place * m_scale).toPoint());
+        if (!place)
+            continue;
+        // On the picture where the mapping puts it, pushed back inside the
+        // canvas when the picture fills it and the box would reach past it.
+        SourceMoveBox* box = m_sourceBoxes.at(i);
+        const QPoint at = m_area->pos() + (*place * m_scale).toPoint();
+        box->move(std::clamp(at.x(), 0, std::max(0, m_content->width() - box->width())),
+            std::clamp(at.y(), 0, std::max(0, m_content->height() - box->height())));
     }
 }
 

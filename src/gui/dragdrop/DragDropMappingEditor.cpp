@@ -5,6 +5,7 @@
 #include "gui/dragdrop/MappingSourceEntry.h"
 #include "gui/dragdrop/MappingTargetEntry.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -110,7 +111,8 @@ void DragDropMappingEditor::rebuild()
     for (const QString& label : std::as_const(m_targets)) {
         auto* entry = new MappingTargetEntry(label, m_panel);
         connect(entry, &MappingTargetEntry::removeRequested, this, [this, entry](const QString& source) {
-            entry->setFocus(Qt::OtherFocusReason);
+            if (QWidget* focused = QApplication::focusWidget(); focused && entry->isAncestorOf(focused))
+                entry->setFocus(Qt::OtherFocusReason);
             applyChange([source](dragdrop::Placement& p) { p.remove(source); });
         });
         connect(entry, &DropTarget::activated, this, [this, label] {
@@ -160,7 +162,7 @@ void DragDropMappingEditor::refresh()
             continue;
         MappingSourceEntry* entry = makeSourceEntry(old->label());
         const bool focused = old->hasFocus();
-        m_sourceColumn->replaceWidget(old, entry);
+        delete m_sourceColumn->replaceWidget(old, entry); // the old entry's layout item
         QWidget::setTabOrder(old, entry);
         old->hide();
         old->deleteLater();

@@ -7,13 +7,31 @@
 
 namespace quizmoor {
 
-DropTarget* DragTracker::targetAt(const QList<DropTarget*>& targets, QPoint globalPos)
+bool DragTracker::showsAt(const QWidget* target, QPoint globalPos, const QWidget* host)
+{
+    if (!target || !target->isVisible())
+        return false;
+    for (const QWidget* w = target; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        if (!w->rect().contains(w->mapFromGlobal(globalPos)))
+            return false;
+    }
+    if (!host)
+        return true;
+    // The dragged copy lets the pointer through; sources and other targets
+    // of the same host may lie above the target and still leave it the drop.
+    QWidget* window = target->window();
+    QWidget* top = window->childAt(window->mapFromGlobal(globalPos));
+    if (!top)
+        top = window;
+    return top == host || host->isAncestorOf(top);
+}
+
+DropTarget* DragTracker::targetAt(const QList<DropTarget*>& targets, QPoint globalPos, const QWidget* host)
 {
     // Later targets lie above earlier ones.
     for (auto it = targets.crbegin(); it != targets.crend(); ++it) {
-        DropTarget* target = *it;
-        if (target && target->isVisible() && target->rect().contains(target->mapFromGlobal(globalPos)))
-            return target;
+        if (showsAt(*it, globalPos, host))
+            return *it;
     }
     return nullptr;
 }
@@ -48,7 +66,7 @@ void DragTracker::move(QPoint globalPos)
     QList<DropTarget*> targets;
     for (const QPointer<DropTarget>& target : std::as_const(m_targets))
         targets << target.data();
-    DropTarget* over = targetAt(targets, globalPos);
+    DropTarget* over = targetAt(targets, globalPos, m_host);
     if (over != m_hovered) {
         if (m_hovered)
             m_hovered->setHovered(false);
@@ -63,7 +81,7 @@ DropTarget* DragTracker::end(QPoint globalPos)
     QList<DropTarget*> targets;
     for (const QPointer<DropTarget>& target : std::as_const(m_targets))
         targets << target.data();
-    DropTarget* target = targetAt(targets, globalPos);
+    DropTarget* target = targetAt(targets, globalPos, m_host);
     if (m_hovered)
         m_hovered->setHovered(false);
     m_hovered = nullptr;

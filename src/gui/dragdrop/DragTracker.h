@@ -27,9 +27,14 @@ public:
     // The target under the pointer, or null; the copy is gone afterwards.
     DropTarget* end(QPoint globalPos);
 
-    static DropTarget* targetAt(const QList<DropTarget*>& targets, QPoint globalPos);
+    // Only the part of a target that can be seen takes a drop: not what its
+    // ancestors clip away (a scroll area's viewport), nor what a widget
+    // outside host covers. A null host skips the second test.
+    static DropTarget* targetAt(const QList<DropTarget*>& targets, QPoint globalPos, const QWidget* host);
 
 private:
+    static bool showsAt(const QWidget* target, QPoint globalPos, const QWidget* host);
+
     QPointer<DraggableItem> m_item;
     QPointer<QWidget> m_floating;
     QPointer<QWidget> m_host;

@@ -13,7 +13,9 @@ DraggableItem::DraggableItem(QWidget* parent)
 void DraggableItem::setDraggable(bool draggable)
 {
     m_draggable = draggable;
-    setFocusPolicy(draggable ? Qt::StrongFocus : Qt::NoFocus);
+    // Focus by Tab only: a mouse drag leaves the keyboard where it was, so
+    // Space there keeps its own meaning instead of picking this up.
+    setFocusPolicy(draggable ? Qt::TabFocus : Qt::NoFocus);
     setCursor(draggable ? Qt::OpenHandCursor : Qt::ArrowCursor);
 }
 

@@ -10,7 +10,7 @@ DropTarget::DropTarget(const QString& label, const QString& displayText, qreal s
     , m_text(displayText)
     , m_scale(scale)
 {
-    setFocusPolicy(Qt::StrongFocus);
+    setFocusPolicy(Qt::TabFocus); // as the sources: never by a click
     setAccessibleName(QStringLiteral("Target ") + label
         + (displayText != label && !displayText.isEmpty() ? QStringLiteral(": ") + displayText : QString()));
 }

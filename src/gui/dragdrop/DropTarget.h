@@ -7,7 +7,7 @@
 namespace quizmoor {
 
 // A place sources can be dropped on: a zone on the picture or a tile of the
-// targets panel. It takes focus so the keyboard can drop a held source.
+// targets panel. It takes focus by Tab so the keyboard can drop a held source.
 class QUIZMOOR_APP_EXPORT DropTarget : public QWidget {
     Q_OBJECT
 

@@ -12,6 +12,36 @@
 
 namespace quizmoor {
 
+namespace {
+
+// One line of text cut with an ellipsis at whatever width the row is given.
+class ElidedRowLabel : public QLabel {
+public:
+    ElidedRowLabel(const QString& text, QWidget* parent)
+        : QLabel(parent)
+        , m_full(text)
+    {
+        setTextFormat(Qt::PlainText);
+        setToolTip(text);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        elide();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        elide();
+    }
+
+private:
+    void elide() { setText(fontMetrics().elidedText(m_full, Qt::ElideRight, contentsRect().width())); }
+
+    QString m_full;
+};
+
+} // namespace
+
 EditorList::EditorList(const QString& title, std::function<void(qsizetype)> onDelete, QWidget* parent)
     : QWidget(parent)
     , m_onDelete(std::move(onDelete))
@@ -65,12 +95,8 @@ void EditorList::setBoxes(const QList<Box>& boxes)
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         const QString text = rowText(boxes.at(i));
-        auto* label = new QLabel(row);
+        auto* label = new ElidedRowLabel(text, row);
         label->setObjectName(QStringLiteral("boxRow"));
-        label->setTextFormat(Qt::PlainText);
-        label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, 260));
-        label->setToolTip(text);
-        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         auto* remove = new QToolButton(row);
         remove->setObjectName(QStringLiteral("deleteBox_") + dragdrop::label(boxes.at(i)));
         remove->setProperty("variant", QStringLiteral("icon"));

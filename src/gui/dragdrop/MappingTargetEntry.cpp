@@ -64,7 +64,7 @@ void MappingTargetEntry::setSources(const QStringList& sources)
         remove->setAccessibleName(QStringLiteral("Remove ") + source + QStringLiteral(" from ") + label());
         remove->setToolTip(remove->accessibleName());
         remove->setCursor(Qt::PointingHandCursor);
-        remove->setFocusPolicy(Qt::StrongFocus);
+        remove->setFocusPolicy(Qt::TabFocus);
         remove->setStyleSheet(
             QStringLiteral("QToolButton { border: none; background: transparent; font-size: 15px;"
                            " font-weight: 700; color: #334155; padding: 0 4px; border-radius: 9px; }"

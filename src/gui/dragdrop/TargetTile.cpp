@@ -73,7 +73,7 @@ QWidget* TargetTile::chipFor(SourceMoveBox* box)
     close->setAccessibleName(QStringLiteral("Remove ") + box->label() + QStringLiteral(" from ") + label());
     close->setToolTip(close->accessibleName());
     close->setCursor(Qt::PointingHandCursor);
-    close->setFocusPolicy(Qt::StrongFocus);
+    close->setFocusPolicy(Qt::TabFocus);
     close->setFixedSize(side, side);
     close->setStyleSheet(
         QStringLiteral("QToolButton { background: #1E293B; color: #FFFFFF; border: none;"

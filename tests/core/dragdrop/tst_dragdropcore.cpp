@@ -442,6 +442,47 @@ private slots:
         QCOMPARE(QString::fromStdString(list.dump()), expected);
     }
 
+    // While edited, the boxes stand for the one picture text instead of
+    // holding a copy each; written out, they read as if stamped directly.
+    void sharesTheParentPictureWhileEditing_data()
+    {
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<bool>("shared");
+        QTest::addColumn<QString>("written");
+
+        QTest::newRow("empty data: boxes as they were")
+            << QString() << false
+            << QStringLiteral(
+                   R"([{"label":"S1","coords":[1,2,3,4]},{"parent_image_data":"old","label":"S2"}])");
+        QTest::newRow("data: every box, the key in place or last")
+            << QStringLiteral("QQ==") << true
+            << QStringLiteral(R"([{"label":"S1","coords":[1,2,3,4],"parent_image_data":"QQ=="},)"
+                              R"({"parent_image_data":"QQ==","label":"S2"}])");
+    }
+    void sharesTheParentPictureWhileEditing()
+    {
+        QFETCH(QString, data);
+        QFETCH(bool, shared);
+        QFETCH(QString, written);
+        const QList<Box> boxes { box(R"({"label": "S1", "coords": [1, 2, 3, 4]})"),
+            box(R"({"parent_image_data": "old", "label": "S2"})") };
+        const QList<Box> editing = withSharedParentImage(boxes, data);
+        QCOMPARE(editing.size(), 2);
+        for (const Box& b : editing) {
+            const QString text = parentImageText(b, data);
+            if (shared) {
+                QCOMPARE(text.constData(), data.constData()); // the same text, not a copy
+                QVERIFY(!QString::fromStdString(b.dump()).contains(QStringLiteral("old")));
+            }
+        }
+        if (!shared)
+            QCOMPARE(parentImageText(editing.at(1), data), QStringLiteral("old"));
+        ordered_json list = ordered_json::array();
+        for (const Box& b : withParentImage(editing, data))
+            list.push_back(b);
+        QCOMPARE(QString::fromStdString(list.dump()), written);
+    }
+
     void choosesWholePictureKey_data()
     {
         QTest::addColumn<QString>("json");

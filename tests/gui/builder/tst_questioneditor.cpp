@@ -262,12 +262,17 @@ private slots:
         given.imageData = QStringLiteral("iVBORw0K");
         given.choices = { choice(QStringLiteral("A"), QStringLiteral("left over")) };
         given.correct = { QStringLiteral("A") };
-        given.sources = { Box { { "label", "S1" }, { "coords", { 1, 2, 3, 4 } } } };
+        given.sources = { Box { { "label", "S1" }, { "coords", { 1, 2, 3, 4 } } },
+            Box { { "label", "S2" }, { "coords", { 1, 2, 3, 4 } } } };
         given.targets = { Box { { "label", "T1" }, { "coords", { 5, 6, 7, 8 } } } };
         given.mapping = { { QStringLiteral("S1"), QStringLiteral("T1") } };
         open(given);
         QVERIFY(m_dialog->dragDropEditorHost()->isVisible());
         QVERIFY(!find<QWidget>(QStringLiteral("choicesSection"))->isVisible());
+        // A change in the area editor: the boxes come back sharing the
+        // picture text, and are saved carrying it.
+        QTest::mouseClick(find<QWidget>(QStringLiteral("sourceList"))->findChild<QWidget*>(u"deleteBox_S2"_s),
+            Qt::LeftButton);
         click(QStringLiteral("saveQuestionButton"));
 
         QVERIFY(m_dialog->savedQuestion());

@@ -1,3 +1,5 @@
+#include "core/dragdrop/DragDropBoxes.h"
+#include "core/model/ImageData.h"
 #include "gui/dragdrop/DragDropEditorBox.h"
 #include "gui/dragdrop/DragDropEditorPainter.h"
 #include "gui/dragdrop/DragDropMappingEditor.h"
@@ -9,11 +11,15 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <memory>
+#include <optional>
 
 using namespace quizmoor;
 
@@ -69,12 +75,12 @@ void drawOn(QWidget* area, QPointF from, QPointF to)
     sendMouse(area, QEvent::MouseButtonRelease, to, Qt::NoButton);
 }
 
-void dragEntry(QWidget* entry, QWidget* onto)
+void dragEntry(QWidget* entry, QWidget* onto, std::optional<QPoint> at = std::nullopt)
 {
     const QPoint start = entry->rect().center();
     QTest::mousePress(entry, Qt::LeftButton, {}, start);
     QTest::mouseMove(entry, start + QPoint(12, 4));
-    const QPoint end = entry->mapFromGlobal(onto->mapToGlobal(onto->rect().center()));
+    const QPoint end = entry->mapFromGlobal(onto->mapToGlobal(at.value_or(onto->rect().center())));
     QTest::mouseMove(entry, end);
     QTest::mouseRelease(entry, Qt::LeftButton, {}, end);
 }
@@ -190,8 +196,52 @@ private slots:
         // Keys in the order written: label, coords, the picture data.
         const Box& reported = m_reports.last().sources.first();
         QCOMPARE(QString::fromStdString(reported.begin().key()), QStringLiteral("label"));
-        QCOMPARE(QString::fromStdString(reported.at("parent_image_data").get<std::string>()),
-            m_reports.last().data);
+        QCOMPARE(std::next(reported.begin(), 2).key(), std::string("parent_image_data"));
+        QCOMPARE(dragdrop::parentImageText(reported, m_reports.last().data), m_reports.last().data);
+    }
+
+    // A picture of megabytes in every box made each drawn box slow and the
+    // editor huge: the boxes share the one picture text, decoded once.
+    void boxesShareThePictureText_data()
+    {
+        QTest::addColumn<int>("given"); // sources given, each with its own copy
+        QTest::addColumn<int>("drawn");
+        QTest::newRow("drawn boxes") << 0 << 4;
+        QTest::newRow("given boxes with copies, then drawn ones") << 3 << 5;
+    }
+    void boxesShareThePictureText()
+    {
+        QFETCH(int, given);
+        QFETCH(int, drawn);
+        const QString data = base64Png(QSize(1640, 840));
+        QList<Box> sources;
+        for (int i = 1; i <= given; ++i)
+            sources << Box { { "label", "S" + std::to_string(i) }, { "coords", { 0, 0, 20, 20 } },
+                { "parent_image_data", data.toStdString() } };
+        const qint64 decodedBefore = images::decodePictureCalls();
+        DragDropEditorBox* box = editor(QStringLiteral("/nonexistent/picture.png"), data, sources);
+        QTRY_VERIFY(box->hasPicture());
+        for (int i = 0; i < drawn; ++i) {
+            if (i == drawn / 2)
+                QTest::mouseClick(
+                    box->findChild<QPushButton*>(QStringLiteral("markTargetButton")), Qt::LeftButton);
+            drawOn(box->drawingArea(), QPointF(10 + 40 * i, 10), QPointF(40 + 40 * i, 60));
+        }
+        QCOMPARE(m_reports.size(), drawn);
+        const Report& last = m_reports.last();
+        QCOMPARE(last.sources.size() + last.targets.size(), given + drawn);
+        QCOMPARE(last.data.constData(), data.constData());
+        for (const QList<Box>* list : { &last.sources, &last.targets }) {
+            for (const Box& b : *list) {
+                // The same text, not a copy of it; the box itself stays small.
+                QCOMPARE(dragdrop::parentImageText(b, last.data).constData(), data.constData());
+                QVERIFY(b.dump().size() < 200);
+            }
+        }
+        QCOMPARE(images::decodePictureCalls() - decodedBefore, 1);
+        // Written out, every box carries the text itself, as the file has it.
+        for (const Box& b : dragdrop::withParentImage(last.targets, last.data))
+            QCOMPARE(QString::fromStdString(b.at("parent_image_data").get<std::string>()), data);
     }
 
     void labelsDeletesAndModes()
@@ -237,6 +287,35 @@ private slots:
         QVERIFY(row);
         QCOMPARE(row->text(), QStringLiteral("<b>S1</b>  [1, 2, 30, 40]"));
         QCOMPARE(row->textFormat(), Qt::PlainText);
+    }
+
+    // A list row takes the width its column has, cut only where it ends.
+    void listRowsUseTheAvailableWidth_data()
+    {
+        QTest::addColumn<int>("editorWidth");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("wide dialog") << 1600 << false;
+        QTest::newRow("narrow dialog") << 420 << true;
+    }
+    void listRowsUseTheAvailableWidth()
+    {
+        QFETCH(int, editorWidth);
+        QFETCH(bool, cut);
+        const QString label = QStringLiteral("S1 protocol chip for the secure shell on the left side");
+        QList<Box> given { Box { { "label", label.toStdString() }, { "coords", { 12, 40, 220, 96 } } } };
+        DragDropEditorBox* box = editor(QString(), QString(), given);
+        box->resize(editorWidth, 700);
+        auto* row = box->findChild<QWidget*>(QStringLiteral("sourceList"))
+                        ->findChild<QLabel*>(QStringLiteral("boxRow"));
+        QVERIFY(row);
+        const QString full = label + QStringLiteral("  [12, 40, 220, 96]");
+        QCOMPARE(row->toolTip(), full);
+        QTRY_VERIFY(row->width() > editorWidth / 2 - 60);
+        QCOMPARE(row->text() != full, cut);
+        if (cut)
+            QVERIFY(row->text().endsWith(QChar(0x2026)));
+        else
+            QVERIFY(row->width() > 260);
     }
 
     void pickingAPictureEmptiesTheLists()
@@ -299,6 +378,56 @@ private slots:
         QVERIFY(editor->findChild<QLabel*>(QStringLiteral("mappingEditorHelp"))->isVisible());
         QCOMPARE(editor->mapping().size(), 2);
         QVERIFY(m_mappings.isEmpty());
+    }
+
+    // In the dialog the editor scrolls under a bar of buttons: a target
+    // outside the viewport is out of sight and takes no drop where it lies.
+    void onlyTheVisiblePartOfATargetTakesADrop_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<double>("at"); // height fraction of the target
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("in view") << QStringLiteral("T1") << 0.5 << true;
+        QTest::newRow("partly in view, its visible top") << QStringLiteral("T2") << 0.1 << true;
+        QTest::newRow("partly in view, its hidden bottom") << QStringLiteral("T2") << 0.9 << false;
+        QTest::newRow("below the viewport, under the buttons") << QStringLiteral("T3") << 0.5 << false;
+    }
+    void onlyTheVisiblePartOfATargetTakesADrop()
+    {
+        QFETCH(QString, target);
+        QFETCH(double, at);
+        QFETCH(bool, taken);
+        QWidget dialog;
+        auto* column = new QVBoxLayout(&dialog);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        auto* scroll = new QScrollArea(&dialog);
+        scroll->setWidgetResizable(true);
+        auto* editor = new DragDropMappingEditor(boxes({ QStringLiteral("S1") }),
+            boxes({ QStringLiteral("T1"), QStringLiteral("T2"), QStringLiteral("T3") }), {},
+            [this](const BoxMapping& m) { m_mappings << m; });
+        scroll->setWidget(editor);
+        column->addWidget(scroll);
+        auto* buttons = new QPushButton(QStringLiteral("Save"), &dialog);
+        buttons->setFixedHeight(120);
+        column->addWidget(buttons);
+        dialog.resize(600, 400);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        // The viewport ends in the middle of T2.
+        MappingTargetEntry* t2 = editor->targetEntry(QStringLiteral("T2"));
+        scroll->setFixedHeight(
+            t2->mapTo(scroll->viewport(), QPoint(0, t2->height() / 2)).y() + scroll->frameWidth() * 2);
+        QTRY_COMPARE(
+            t2->mapTo(scroll->viewport(), QPoint(0, t2->height() / 2)).y(), scroll->viewport()->height());
+        QCOMPARE(scroll->verticalScrollBar()->value(), 0);
+
+        MappingTargetEntry* onto = editor->targetEntry(target);
+        dragEntry(editor->sourceEntry(QStringLiteral("S1")), onto,
+            QPoint(onto->width() / 2, int(onto->height() * at)));
+        QCOMPARE(m_mappings.size(), taken ? 1 : 0);
+        if (taken)
+            QCOMPARE(m_mappings.last(), (BoxMapping { Pair(QStringLiteral("S1"), target) }));
     }
 
     void mappingEditorKeyboardPath()

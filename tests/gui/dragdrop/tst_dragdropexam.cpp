@@ -13,6 +13,7 @@
 #include "support/FakeServices.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -42,6 +43,13 @@ void drag(SourceMoveBox* box, QWidget* onto, QPoint at)
 void dragOnto(SourceMoveBox* box, QWidget* onto)
 {
     drag(box, onto, onto->rect().center());
+}
+
+// Sources lie above the picture and targets on it: compare them in the
+// canvas's coordinates.
+QPoint centreIn(const QWidget* widget, const QWidget* canvas)
+{
+    return widget->mapTo(canvas, widget->rect().center());
 }
 
 void press(QWidget* widget, Qt::Key key)
@@ -94,7 +102,7 @@ private slots:
 
         dragOnto(s1, t1);
         QCOMPARE(m_reports.last(), (BoxMapping { Pair(QStringLiteral("S1"), QStringLiteral("T1")) }));
-        QCOMPARE(s1->geometry().center(), t1->geometry().center());
+        QCOMPARE(centreIn(s1, canvas), centreIn(t1, canvas));
         QVERIFY(!s1->isFaded());
         QVERIFY(!canvas->findChild<SourceMoveBox*>(QStringLiteral("draggedCopy")));
 
@@ -103,7 +111,7 @@ private slots:
         QCOMPARE(canvas->mapping(),
             (BoxMapping { Pair(QStringLiteral("S2"), QStringLiteral("T1")),
                 Pair(QStringLiteral("S1"), QStringLiteral("T2")) }));
-        QCOMPARE(s1->geometry().center(), t2->geometry().center());
+        QCOMPARE(centreIn(s1, canvas), centreIn(t2, canvas));
         QCOMPARE(m_reports.size(), 3);
     }
 
@@ -126,6 +134,81 @@ private slots:
             copy->geometry().topLeft() + start, canvas->mapFromGlobal(t3->mapToGlobal(t3->rect().center())));
         QTest::mouseRelease(s1, Qt::LeftButton, {}, s1->mapFromGlobal(t3->mapToGlobal(t3->rect().center())));
         QVERIFY(!t3->isHovered());
+    }
+
+    // The box under the pointer is still in its own mouse handler when the
+    // drop lays the canvas out again for a size that came during the drag.
+    void resizeDuringADragThenRelease_data()
+    {
+        QTest::addColumn<bool>("withCoords");
+        QTest::addColumn<QSize>("resizedTo");
+        QTest::addColumn<bool>("compact");
+        QTest::newRow("picture canvas, wider") << true << QSize(1300, 560) << false;
+        QTest::newRow("picture canvas, to compact") << true << QSize(900, 420) << true;
+        QTest::newRow("two panels, to compact") << false << QSize(1200, 370) << true;
+    }
+    void resizeDuringADragThenRelease()
+    {
+        QFETCH(bool, withCoords);
+        QFETCH(QSize, resizedTo);
+        QFETCH(bool, compact);
+        DragDropExamQuestion* canvas = build(test::dragDropQuestion(withCoords));
+        QTRY_VERIFY(canvas->usesPictureCanvas() == withCoords && canvas->hasPicture());
+        const QPointer<SourceMoveBox> s1 = canvas->sourceBox(QStringLiteral("S1"));
+        const QPoint start = s1->rect().center();
+        QTest::mousePress(s1, Qt::LeftButton, {}, start);
+        QTest::mouseMove(s1, start + QPoint(12, 6));
+        QVERIFY(canvas->findChild<SourceMoveBox*>(QStringLiteral("draggedCopy")));
+        DropTarget* t1 = canvas->dropTarget(QStringLiteral("T1"));
+        const QPoint end = s1->mapFromGlobal(t1->mapToGlobal(t1->rect().center()));
+        QTest::mouseMove(s1, end);
+        canvas->resize(resizedTo);
+        QTest::mouseRelease(s1, Qt::LeftButton, {}, end);
+        QCOMPARE(m_reports.size(), 1);
+        QCOMPARE(m_reports.last(), (BoxMapping { Pair(QStringLiteral("S1"), QStringLiteral("T1")) }));
+        // Laid out again for the new size, with the drop in place.
+        QCOMPARE(canvas->isCompact(), compact);
+        QVERIFY(canvas->sourceBox(QStringLiteral("S1")) != s1);
+        // The old box was inside its own release handler: it goes only
+        // once the event loop runs again.
+        QVERIFY(s1);
+        QVERIFY(!s1->isVisible());
+        QTRY_VERIFY(!s1);
+    }
+
+    // A source centred on a target at the picture's edge reaches past the
+    // picture; it is drawn whole, pushed back only where the canvas ends.
+    void sourcesAtThePictureEdgeAreWhole_data()
+    {
+        QTest::addColumn<QSize>("canvasSize");
+        QTest::addColumn<QRect>("target"); // T1 in picture pixels, 800 x 400 picture
+        QTest::addColumn<bool>("centred");
+        QTest::newRow("right edge, room around the picture")
+            << QSize(1200, 520) << QRect(770, 180, 30, 40) << true;
+        QTest::newRow("bottom edge, room around the picture")
+            << QSize(1200, 520) << QRect(380, 385, 40, 15) << true;
+        QTest::newRow("right edge, picture fills the canvas")
+            << QSize(800, 400) << QRect(770, 180, 30, 40) << false;
+        QTest::newRow("bottom-right corner, picture fills the canvas")
+            << QSize(800, 400) << QRect(780, 385, 20, 15) << false;
+    }
+    void sourcesAtThePictureEdgeAreWhole()
+    {
+        QFETCH(QSize, canvasSize);
+        QFETCH(QRect, target);
+        QFETCH(bool, centred);
+        Question q = test::dragDropQuestion(true);
+        q.targets[0]["coords"] = { target.left(), target.top(), target.right() + 1, target.bottom() + 1 };
+        DragDropExamQuestion* canvas
+            = build(q, { Pair(QStringLiteral("S1"), QStringLiteral("T1")) }, canvasSize);
+        QTRY_VERIFY(canvas->usesPictureCanvas());
+        SourceMoveBox* s1 = canvas->sourceBox(QStringLiteral("S1"));
+        QCOMPARE(s1->size(), QSize(160, 50));
+        for (const QWidget* w = s1; w != canvas; w = w->parentWidget())
+            QVERIFY2(w->parentWidget()->rect().contains(w->geometry()), qPrintable(w->objectName()));
+        QVERIFY(canvas->rect().contains(QRect(s1->mapTo(canvas, QPoint()), s1->size())));
+        DropTarget* t1 = canvas->dropTarget(QStringLiteral("T1"));
+        QCOMPARE(centreIn(s1, canvas) == centreIn(t1, canvas), centred);
     }
 
     void twoPanelTilesCollectAndRemove()
@@ -251,8 +334,8 @@ private slots:
         QTest::keyClick(view, Qt::Key_Right);
         QTest::keyClick(view, Qt::Key_Left);
         QTRY_VERIFY(canvas()->usesPictureCanvas());
-        QCOMPARE(canvas()->sourceBox(QStringLiteral("S3"))->geometry().center(),
-            canvas()->dropTarget(QStringLiteral("T3"))->geometry().center());
+        QCOMPARE(centreIn(canvas()->sourceBox(QStringLiteral("S3")), canvas()),
+            centreIn(canvas()->dropTarget(QStringLiteral("T3")), canvas()));
         QTest::keyClick(view, Qt::Key_A);
         QCOMPARE(view->questionPanel()->findChild<ElidedLabel*>(QStringLiteral("answerText"))->text(),
             QStringLiteral("Correct mapping: S1 → T1, S2 → T2, S3 → T3  •  HTTPS 443, SSH 22, DNS 53."));
@@ -265,6 +348,48 @@ private slots:
         QCOMPARE(QString::fromStdString(first.value("status", std::string())), QStringLiteral("correct"));
         QCOMPARE(QString::fromStdString(first.value("selectedMap", nlohmann::ordered_json()).dump()),
             QStringLiteral("{\"S1\":\"T1\",\"S2\":\"T2\",\"S3\":\"T3\"}"));
+    }
+
+    // Space shows the answer wherever the pointer worked: a drag or a click
+    // on the canvas leaves the keyboard with the exam view.
+    void spaceTogglesTheAnswerAfterMouseWork_data()
+    {
+        QTest::addColumn<bool>("withCoords");
+        QTest::addColumn<bool>("removeAgain");
+        QTest::newRow("drag on the picture") << true << false;
+        QTest::newRow("drag onto a tile") << false << false;
+        QTest::newRow("drag onto a tile, then its close button") << false << true;
+    }
+    void spaceTogglesTheAnswerAfterMouseWork()
+    {
+        QFETCH(bool, withCoords);
+        QFETCH(bool, removeAgain);
+        const Exam exam = test::dragDropExam(withCoords);
+        test::FakeClock clock;
+        TakeExamView page(
+            exam, QStringLiteral("ann"), TakeExamView::Services { &clock, {} }, [] {},
+            [](const ResultRecord&) {});
+        page.resize(1600, 900);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QTest::keyClicks(page.startView()->nameEdit(), QStringLiteral("Ann"));
+        QTest::keyClick(page.startView()->nameEdit(), Qt::Key_Return);
+        auto canvas = [&page] { return page.examView()->questionPanel()->dragDrop(); };
+        QTRY_VERIFY(canvas()->hasPicture() && canvas()->usesPictureCanvas() == withCoords);
+
+        dragOnto(canvas()->sourceBox(QStringLiteral("S1")), canvas()->dropTarget(QStringLiteral("T1")));
+        QCOMPARE(page.session().answeredCount(), 1);
+        if (removeAgain) {
+            auto* close = canvas()->findChild<QToolButton*>(QStringLiteral("removeSource_S1"));
+            QVERIFY(close);
+            QTest::mouseClick(close, Qt::LeftButton);
+            QVERIFY(canvas()->mapping().isEmpty());
+        }
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(focused);
+        QTest::keyClick(focused, Qt::Key_Space);
+        QVERIFY(page.session().showAnswer());
+        QVERIFY(!canvas() || !canvas()->heldSource());
     }
 
     void resetDropsThePlacements()
