@@ -283,9 +283,10 @@ private slots:
         DragDropEditorBox* editorBox
             = editor(QStringLiteral("/nonexistent/picture.png"), base64Png(QSize(200, 100)), { box });
         QTRY_VERIFY(editorBox->hasPicture());
+        editorBox->resize(1200, 700); // room for the whole row
         auto* row = editorBox->findChild<QLabel*>(QStringLiteral("boxRow"));
         QVERIFY(row);
-        QCOMPARE(row->text(), QStringLiteral("<b>S1</b>  [1, 2, 30, 40]"));
+        QTRY_COMPARE(row->text(), QStringLiteral("<b>S1</b>  [1, 2, 30, 40]"));
         QCOMPARE(row->textFormat(), Qt::PlainText);
     }
 
