@@ -2,6 +2,7 @@
 #include "core/session/ExamLayout.h"
 #include "core/session/ExamSession.h"
 #include "core/session/QuestionContent.h"
+#include "core/session/SessionPrompts.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -60,6 +61,21 @@ QByteArray jpegWithScans(int scans)
 
 const QDateTime startTime(QDate(2026, 3, 1), QTime(10, 0, 0));
 
+// Walks a fresh attempt of count questions once from the first position,
+// answering and flagging the positions given, and stays at the last one.
+void walk(ExamSession& session, const QList<int>& answered, const QList<int>& flagged)
+{
+    QRandomGenerator random(1);
+    QCOMPARE(session.start(QStringLiteral("Ann"), startTime, random), ExamSession::StartOutcome::Started);
+    for (qsizetype p = 0; p < session.count(); ++p) {
+        if (answered.contains(p))
+            session.toggleChoice(QStringLiteral("A"));
+        if (flagged.contains(p))
+            session.setFlagged(true);
+        session.next();
+    }
+}
+
 } // namespace
 
 class TstExamSession : public QObject {
@@ -114,6 +130,51 @@ private slots:
         session.end();
         QVERIFY(!session.isRunning());
         QVERIFY(!session.tick(startTime.addSecs(5)));
+    }
+
+    void submitAsksWhileSomethingIsOpen_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QList<int>>("answered");
+        QTest::addColumn<QList<int>>("flagged");
+        QTest::addColumn<QString>("detail"); // empty: submits without asking
+        QTest::newRow("all answered") << 3 << QList<int> { 0, 1, 2 } << QList<int>() << QString();
+        QTest::newRow("both counts") << 5 << QList<int> { 0, 1 } << QList<int> { 2, 4 }
+                                     << QStringLiteral("3 questions are unanswered and 2 are flagged.");
+        QTest::newRow("one of each, the same position")
+            << 2 << QList<int> { 1 } << QList<int> { 0 }
+            << QStringLiteral("1 question is unanswered and 1 is flagged.");
+        QTest::newRow("many unanswered, one flagged")
+            << 4 << QList<int> { 3 } << QList<int> { 3 }
+            << QStringLiteral("3 questions are unanswered and 1 is flagged.");
+        QTest::newRow("nothing answered")
+            << 3 << QList<int>() << QList<int>() << QStringLiteral("3 questions are unanswered.");
+        QTest::newRow("one unanswered")
+            << 2 << QList<int> { 0 } << QList<int>() << QStringLiteral("1 question is unanswered.");
+        QTest::newRow("flagged only") << 3 << QList<int> { 0, 1, 2 } << QList<int> { 0, 2 }
+                                      << QStringLiteral("2 questions are flagged.");
+        QTest::newRow("one flagged") << 1 << QList<int> { 0 } << QList<int> { 0 }
+                                     << QStringLiteral("1 question is flagged.");
+    }
+    void submitAsksWhileSomethingIsOpen()
+    {
+        QFETCH(int, count);
+        QFETCH(QList<int>, answered);
+        QFETCH(QList<int>, flagged);
+        QFETCH(QString, detail);
+        const Exam exam = examOf(count);
+        ExamSession session(exam);
+        walk(session, answered, flagged);
+        const std::optional<SessionPrompt> prompt = submitPrompt(session);
+        QCOMPARE(prompt.has_value(), !detail.isEmpty());
+        if (!prompt)
+            return;
+        QCOMPARE(prompt->detail, detail);
+        QCOMPARE(prompt->question, QStringLiteral("Submit now?"));
+        QCOMPARE(prompt->confirmLabel, QStringLiteral("Submit"));
+        QCOMPARE(prompt->cancelLabel, QStringLiteral("Keep working"));
+        session.end();
+        QVERIFY(!submitPrompt(session));
     }
 
     void firstClockTexts_data()

@@ -68,6 +68,7 @@ class TstTakeExamView : public QObject {
 private:
     Exam m_exam;
     test::FakeClock m_clock;
+    test::FakeConfirmDialog m_confirm;
     QStringList m_snacks;
     QList<ResultRecord> m_submitted;
     int m_exits = 0;
@@ -77,7 +78,8 @@ private:
     {
         m_page = std::make_unique<TakeExamView>(
             m_exam, QStringLiteral("ann"),
-            TakeExamView::Services { &m_clock, [this](const QString& text) { m_snacks << text; } },
+            TakeExamView::Services {
+                &m_clock, [this](const QString& text) { m_snacks << text; }, &m_confirm },
             [this] { ++m_exits; }, [this](const ResultRecord& r) { m_submitted << r; });
         m_page->resize(size);
         m_page->show();
@@ -114,6 +116,8 @@ private slots:
     {
         m_exam = examOf(6);
         m_clock = test::FakeClock();
+        m_confirm.answers.clear();
+        m_confirm.requests.clear();
         m_snacks.clear();
         m_submitted.clear();
         m_exits = 0;
@@ -195,6 +199,80 @@ private slots:
         QVERIFY(!m_page->session().isRunning());
     }
 
+    // The top bar's Submit, the last position's Submit and Right ask while a
+    // position is unanswered or flagged; Keep working leaves the attempt as
+    // it was, with the keys still in the exam view.
+    void submitAsksWhileSomethingIsOpen_data()
+    {
+        QTest::addColumn<QString>("trigger"); // top, bottom or key
+        QTest::addColumn<QString>("open"); // what is left at the last position
+        QTest::addColumn<bool>("answer"); // Submit or Keep working, if asked
+        QTest::addColumn<QString>("detail"); // empty: not asked
+        const QString unanswered = QStringLiteral("1 question is unanswered.");
+        const QString flagged = QStringLiteral("1 question is flagged.");
+        QTest::newRow("top, nothing open") << "top" << QString() << false << QString();
+        QTest::newRow("key, nothing open") << "key" << QString() << false << QString();
+        QTest::newRow("top, unanswered, submit") << "top"
+                                                 << "unanswered" << true << unanswered;
+        QTest::newRow("bottom, flagged, keep working") << "bottom"
+                                                       << "flagged" << false << flagged;
+        QTest::newRow("key, unanswered, keep working") << "key"
+                                                       << "unanswered" << false << unanswered;
+        QTest::newRow("key, flagged, submit") << "key"
+                                              << "flagged" << true << flagged;
+    }
+    void submitAsksWhileSomethingIsOpen()
+    {
+        QFETCH(QString, trigger);
+        QFETCH(QString, open);
+        QFETCH(bool, answer);
+        QFETCH(QString, detail);
+        m_exam = examOf(2);
+        build();
+        startAs(QStringLiteral("Ann"));
+        tapTile(QStringLiteral("A"));
+        QTest::keyClick(examView(), Qt::Key_Right);
+        if (open != QStringLiteral("unanswered"))
+            tapTile(QStringLiteral("B"));
+        if (open == QStringLiteral("flagged"))
+            QTest::mouseClick(find<QCheckBox>(QStringLiteral("examFlag")), Qt::LeftButton);
+
+        auto submitOnce = [&] {
+            m_confirm.answers << answer;
+            if (trigger == QStringLiteral("key"))
+                QTest::keyClick(examView(), Qt::Key_Right);
+            else
+                QTest::mouseClick(
+                    find<QPushButton>(trigger == QStringLiteral("top") ? QStringLiteral("examTopSubmit")
+                                                                       : QStringLiteral("examNext")),
+                    Qt::LeftButton);
+        };
+        submitOnce();
+        const bool asked = !detail.isEmpty();
+        QCOMPARE(m_confirm.requests.size(), asked ? 1 : 0);
+        const bool submitted = !asked || answer;
+        QCOMPARE(m_submitted.size(), submitted ? 1 : 0);
+        QCOMPARE(m_page->session().isRunning(), !submitted);
+        if (!asked)
+            return;
+        const ConfirmRequest& request = m_confirm.requests.first();
+        QCOMPARE(request.question, QStringLiteral("Submit now?"));
+        QCOMPARE(request.detail, detail);
+        QCOMPARE(request.confirmLabel, QStringLiteral("Submit"));
+        QCOMPARE(request.cancelLabel, QStringLiteral("Keep working"));
+        if (submitted)
+            return;
+        QCOMPARE(position(), 1);
+        QCOMPARE(text(QStringLiteral("examAnswered")),
+            open == QStringLiteral("unanswered") ? QStringLiteral("1/2 answered")
+                                                 : QStringLiteral("2/2 answered"));
+        QTRY_VERIFY(examView()->hasFocus());
+        answer = true;
+        submitOnce();
+        QCOMPARE(m_confirm.requests.size(), 2);
+        QCOMPARE(m_submitted.size(), 1);
+    }
+
     void tilesFollowTheAnsweringRules_data()
     {
         QTest::addColumn<QString>("qtype");
@@ -271,6 +349,7 @@ private slots:
         QCOMPARE(m_submitted.size(), 1);
         QVERIFY(!m_page->session().isRunning());
         QCOMPARE(m_page->session().timeText(), QStringLiteral("0:00"));
+        QVERIFY(m_confirm.requests.isEmpty()); // a time-out never asks
     }
 
     void resetAndExit()
