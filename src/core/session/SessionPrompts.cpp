@@ -20,6 +20,15 @@ QString andThatAre(qsizetype count, const QString& state)
         + (count == 1 ? QStringLiteral(" is ") : QStringLiteral(" are ")) + state;
 }
 
+std::optional<SessionPrompt> losesAnswers(
+    const ExamSession& session, const QString& question, const QString& action)
+{
+    if (!session.isRunning() || session.answeredCount() == 0)
+        return std::nullopt;
+    return SessionPrompt { question, QStringLiteral("Your answers will be lost."), action,
+        QStringLiteral("Cancel") };
+}
+
 } // namespace
 
 std::optional<SessionPrompt> submitPrompt(const ExamSession& session)
@@ -42,6 +51,16 @@ std::optional<SessionPrompt> submitPrompt(const ExamSession& session)
     }
     return SessionPrompt { QStringLiteral("Submit now?"), detail + QStringLiteral("."),
         QStringLiteral("Submit"), QStringLiteral("Keep working") };
+}
+
+std::optional<SessionPrompt> resetPrompt(const ExamSession& session)
+{
+    return losesAnswers(session, QStringLiteral("Reset the exam?"), QStringLiteral("Reset"));
+}
+
+std::optional<SessionPrompt> exitPrompt(const ExamSession& session)
+{
+    return losesAnswers(session, QStringLiteral("Exit the exam?"), QStringLiteral("Exit"));
 }
 
 } // namespace quizmoor

@@ -24,4 +24,9 @@ struct SessionPrompt {
 // time-out never asks, so the page does not call this then.
 std::optional<SessionPrompt> submitPrompt(const ExamSession& session);
 
+// Reset and exit drop every answer given; they ask once there is one, and
+// never on an untouched attempt. Flags alone are not worth a question.
+std::optional<SessionPrompt> resetPrompt(const ExamSession& session);
+std::optional<SessionPrompt> exitPrompt(const ExamSession& session);
+
 } // namespace quizmoor

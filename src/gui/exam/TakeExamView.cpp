@@ -57,8 +57,8 @@ void TakeExamView::showExamView()
 {
     m_examView = new ExamView(m_session, this);
     connect(m_examView, &ExamView::submitRequested, this, &TakeExamView::requestSubmit);
-    connect(m_examView, &ExamView::exitRequested, this, &TakeExamView::exitExam);
-    connect(m_examView, &ExamView::resetRequested, this, &TakeExamView::resetExam);
+    connect(m_examView, &ExamView::exitRequested, this, &TakeExamView::requestExit);
+    connect(m_examView, &ExamView::resetRequested, this, &TakeExamView::requestReset);
     m_stack->addWidget(m_examView);
     m_stack->setCurrentWidget(m_examView);
     m_examView->setFocus(Qt::OtherFocusReason);
@@ -122,6 +122,16 @@ void TakeExamView::submit()
 void TakeExamView::requestSubmit()
 {
     confirmThen(submitPrompt(m_session), &TakeExamView::submit);
+}
+
+void TakeExamView::requestExit()
+{
+    confirmThen(exitPrompt(m_session), &TakeExamView::exitExam);
+}
+
+void TakeExamView::requestReset()
+{
+    confirmThen(resetPrompt(m_session), &TakeExamView::resetExam);
 }
 
 void TakeExamView::confirmThen(const std::optional<SessionPrompt>& prompt, void (TakeExamView::*action)())

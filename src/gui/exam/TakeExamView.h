@@ -43,12 +43,14 @@ public:
 
     void start();
     void tick();
-    // These act at once; the exam view's buttons and keys go through
-    // requestSubmit, which asks first when the prompt says so.
+    // These act at once; the exam view's buttons and keys go through the
+    // request versions, which ask first when the prompt says so.
     void submit();
     void exitExam();
     void resetExam();
     void requestSubmit();
+    void requestExit();
+    void requestReset();
 
 private:
     QDateTime now() const;

@@ -61,15 +61,18 @@ QByteArray jpegWithScans(int scans)
 
 const QDateTime startTime(QDate(2026, 3, 1), QTime(10, 0, 0));
 
-// Walks a fresh attempt of count questions once from the first position,
-// answering and flagging the positions given, and stays at the last one.
+// Walks a fresh attempt once from the first position, answering and
+// flagging the positions given, and stays at the last one.
 void walk(ExamSession& session, const QList<int>& answered, const QList<int>& flagged)
 {
     QRandomGenerator random(1);
     QCOMPARE(session.start(QStringLiteral("Ann"), startTime, random), ExamSession::StartOutcome::Started);
     for (qsizetype p = 0; p < session.count(); ++p) {
-        if (answered.contains(p))
-            session.toggleChoice(QStringLiteral("A"));
+        // A position named twice is tapped twice: the answer is taken back.
+        for (int a : answered) {
+            if (a == p)
+                session.toggleChoice(QStringLiteral("A"));
+        }
         if (flagged.contains(p))
             session.setFlagged(true);
         session.next();
@@ -175,6 +178,44 @@ private slots:
         QCOMPARE(prompt->cancelLabel, QStringLiteral("Keep working"));
         session.end();
         QVERIFY(!submitPrompt(session));
+    }
+
+    void resetAndExitAskOnceAnAnswerIsGiven_data()
+    {
+        QTest::addColumn<QList<int>>("answered");
+        QTest::addColumn<QList<int>>("flagged");
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("untouched") << QList<int>() << QList<int>() << false;
+        QTest::newRow("flagged only") << QList<int>() << QList<int> { 0, 2 } << false;
+        QTest::newRow("answer taken back") << QList<int> { 1, 1 } << QList<int>() << false;
+        QTest::newRow("one answer") << QList<int> { 2 } << QList<int>() << true;
+        QTest::newRow("all answered") << QList<int> { 0, 1, 2 } << QList<int> { 1 } << true;
+    }
+    void resetAndExitAskOnceAnAnswerIsGiven()
+    {
+        QFETCH(QList<int>, answered);
+        QFETCH(QList<int>, flagged);
+        QFETCH(bool, asks);
+        const Exam exam = examOf(3);
+        ExamSession session(exam);
+        walk(session, answered, flagged);
+        const std::optional<SessionPrompt> reset = resetPrompt(session);
+        const std::optional<SessionPrompt> exit = exitPrompt(session);
+        QCOMPARE(reset.has_value(), asks);
+        QCOMPARE(exit.has_value(), asks);
+        if (!asks)
+            return;
+        const QString lost = QStringLiteral("Your answers will be lost.");
+        QCOMPARE(*reset,
+            (SessionPrompt { QStringLiteral("Reset the exam?"), lost, QStringLiteral("Reset"),
+                QStringLiteral("Cancel") }));
+        QCOMPARE(*exit,
+            (SessionPrompt {
+                QStringLiteral("Exit the exam?"), lost, QStringLiteral("Exit"), QStringLiteral("Cancel") }));
+        // After a reset the attempt is untouched again.
+        session.reset(startTime);
+        QVERIFY(!resetPrompt(session));
+        QVERIFY(!exitPrompt(session));
     }
 
     void firstClockTexts_data()

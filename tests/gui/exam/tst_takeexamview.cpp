@@ -118,6 +118,8 @@ private slots:
         m_clock = test::FakeClock();
         m_confirm.answers.clear();
         m_confirm.requests.clear();
+        m_confirm.hold = false;
+        m_confirm.held.clear();
         m_snacks.clear();
         m_submitted.clear();
         m_exits = 0;
@@ -381,6 +383,80 @@ private slots:
         QVERIFY(m_submitted.isEmpty());
         QTRY_VERIFY(m_page->startView() && m_page->startView()->isVisible());
         QVERIFY(m_page->startView()->nameEdit()->text().isEmpty());
+    }
+
+    // Reset and both Exit buttons ask once an answer is given, never on an
+    // untouched attempt; Cancel leaves the attempt as it was.
+    void resetAndExitAskOnceAnswered_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<bool>("answer"); // Reset / Exit or Cancel, if asked
+        const QString reset = QStringLiteral("examTopReset");
+        const QString topExit = QStringLiteral("examTopExit");
+        const QString bottomExit = QStringLiteral("examBottomExit");
+        QTest::newRow("reset, untouched") << reset << false << false;
+        QTest::newRow("reset, answered, cancel") << reset << true << false;
+        QTest::newRow("reset, answered, reset") << reset << true << true;
+        QTest::newRow("top exit, untouched") << topExit << false << false;
+        QTest::newRow("bottom exit, answered, cancel") << bottomExit << true << false;
+        QTest::newRow("top exit, answered, exit") << topExit << true << true;
+    }
+    void resetAndExitAskOnceAnswered()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, answered);
+        QFETCH(bool, answer);
+        build();
+        startAs(QStringLiteral("Ann"));
+        QTest::keyClick(examView(), Qt::Key_Right);
+        if (answered)
+            tapTile(QStringLiteral("B"));
+        m_confirm.answers << answer;
+        QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton);
+
+        const bool isReset = button == QStringLiteral("examTopReset");
+        QCOMPARE(m_confirm.requests.size(), answered ? 1 : 0);
+        if (answered) {
+            const ConfirmRequest& request = m_confirm.requests.first();
+            QCOMPARE(request.question,
+                isReset ? QStringLiteral("Reset the exam?") : QStringLiteral("Exit the exam?"));
+            QCOMPARE(request.detail, QStringLiteral("Your answers will be lost."));
+            QCOMPARE(request.confirmLabel, isReset ? QStringLiteral("Reset") : QStringLiteral("Exit"));
+            QCOMPARE(request.cancelLabel, QStringLiteral("Cancel"));
+        }
+        const bool acted = !answered || answer;
+        QCOMPARE(m_exits, !isReset && acted ? 1 : 0);
+        QCOMPARE(m_page->session().isRunning(), isReset || !acted);
+        if (!m_page->session().isRunning())
+            return;
+        QCOMPARE(position(), acted ? 0 : 1);
+        QCOMPARE(text(QStringLiteral("examAnswered")),
+            answered && !acted ? QStringLiteral("1/6 answered") : QStringLiteral("0/6 answered"));
+        QTRY_VERIFY(examView()->hasFocus());
+    }
+
+    // A question still open when the time runs out is answered too late:
+    // the attempt was submitted once, and going ahead changes nothing.
+    void aLateAnswerReachesNoEndedAttempt()
+    {
+        m_exam.timeLimitMinutes = 1;
+        build();
+        startAs(QStringLiteral("Ann"));
+        tapTile(QStringLiteral("A"));
+        m_confirm.hold = true;
+        QTest::mouseClick(find<QPushButton>(QStringLiteral("examTopExit")), Qt::LeftButton);
+        QTest::mouseClick(find<QPushButton>(QStringLiteral("examTopSubmit")), Qt::LeftButton);
+        QCOMPARE(m_confirm.held.size(), 2);
+        QVERIFY(m_page->session().isRunning());
+        m_clock.advance(60);
+        m_page->tick();
+        QCOMPARE(m_submitted.size(), 1);
+        for (const ConfirmDialog::Callback& done : std::as_const(m_confirm.held))
+            done(true);
+        QCOMPARE(m_submitted.size(), 1);
+        QCOMPARE(m_exits, 0);
+        QVERIFY(m_page->startView() && m_page->startView()->isVisible());
     }
 
     void questionPictureEnlargesAndChoicePictureOpensAlone()
