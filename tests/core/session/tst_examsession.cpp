@@ -328,6 +328,33 @@ private slots:
         QCOMPARE(answerText(drag), QStringLiteral("Correct mapping: S1 → T2, S2 → T1"));
     }
 
+    void chooseHintCountsTheCorrectLabels_data()
+    {
+        QTest::addColumn<QString>("qtype");
+        QTest::addColumn<QStringList>("correct");
+        QTest::addColumn<QString>("hint"); // empty: none shown
+        QTest::newRow("multiple, two")
+            << "multiple" << QStringList { QStringLiteral("A"), QStringLiteral("C") } << "Choose 2";
+        QTest::newRow("multiple, one") << "multiple" << QStringList { QStringLiteral("B") } << "Choose 1";
+        // Counted as scoring counts: blanks, case and repeats do not add.
+        QTest::newRow("multiple, as scored") << "multiple"
+                                             << QStringList { QStringLiteral(" b"), QStringLiteral("a"),
+                                                    QStringLiteral("A"), QStringLiteral(" ") }
+                                             << "Choose 2";
+        QTest::newRow("multiple, none correct") << "multiple" << QStringList() << QString();
+        QTest::newRow("single") << "single" << QStringList { QStringLiteral("A") } << QString();
+        QTest::newRow("true/false") << "truefalse" << QStringList { QStringLiteral("A") } << QString();
+    }
+    void chooseHintCountsTheCorrectLabels()
+    {
+        QFETCH(QString, qtype);
+        QFETCH(QStringList, correct);
+        QFETCH(QString, hint);
+        Question q(qtype, QStringLiteral("Q"));
+        q.correct = correct;
+        QCOMPARE(chooseHint(q).value_or(QString()), hint);
+    }
+
     void decodesOnlyAcceptedPicturesOfSaneSize_data()
     {
         QTest::addColumn<QByteArray>("bytes");

@@ -5,6 +5,7 @@
 #include "gui/exam/QuestionPanel.h"
 #include "gui/exam/TakeExamStartView.h"
 #include "gui/exam/TakeExamView.h"
+#include "gui/shell/ThemeController.h"
 #include "gui/widgets/ElidedLabel.h"
 #include "gui/widgets/PictureView.h"
 #include "support/FakeServices.h"
@@ -508,6 +509,36 @@ private slots:
         QVERIFY(answer->isVisible());
         QCOMPARE(answer->text(), QStringLiteral("Correct: A, C  •  Both carry data."));
         QCOMPARE(find<QWidget>(QStringLiteral("answerBox"))->height(), 120);
+    }
+
+    // A multiple-choice question says how many to pick, in plain helper
+    // text between the question and its choices; other kinds say nothing.
+    void multipleChoiceSaysHowMany()
+    {
+        Question multiple = choiceQuestion(QStringLiteral("multiple"), QStringLiteral("Which carry data?"),
+            { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") },
+            { QStringLiteral("A"), QStringLiteral("c") });
+        m_exam.questions = { multiple, examOf(1).questions.first() };
+        build();
+        startAs(QStringLiteral("Ann"));
+        auto* hint = find<QLabel>(QStringLiteral("examChooseHint"));
+        QVERIFY(hint);
+        QVERIFY(hint->isVisible());
+        QCOMPARE(hint->text(), QStringLiteral("Choose 2"));
+        QCOMPARE(hint->textFormat(), Qt::PlainText);
+        const auto below = [](QWidget* upper, QWidget* lower) {
+            return upper->mapToGlobal(QPoint(0, upper->height())).y() <= lower->mapToGlobal(QPoint(0, 0)).y();
+        };
+        QVERIFY(below(find<QWidget>(QStringLiteral("examQuestionTextBox")), hint));
+        QVERIFY(below(hint, find<QWidget>(QStringLiteral("questionBody"))));
+        const ExamLayout& layout = examView()->examLayout();
+        QCOMPARE(hint->font().pixelSize(), layout.px(16));
+        QCOMPARE(hint->palette().color(QPalette::WindowText),
+            QColor::fromRgba(ThemeController::instance().scheme().onSurfaceVariant));
+
+        QTest::keyClick(examView(), Qt::Key_Right);
+        QTRY_COMPARE(position(), 1);
+        QTRY_VERIFY(!find<QLabel>(QStringLiteral("examChooseHint")));
     }
 
     void textsShowAsWritten()
