@@ -7,7 +7,6 @@
 #include "platform/ConfirmDialog.h"
 
 #include <QPointer>
-
 #include <QRandomGenerator>
 #include <QStackedLayout>
 #include <QTimer>
