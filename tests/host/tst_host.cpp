@@ -2,12 +2,15 @@
 #include "host/AppDelegate.h"
 #include "host/FilePreferencesStore.h"
 #include "host/MainWindow.h"
+#include "host/QtConfirmDialog.h"
 #include "host/QtFileOpenDialog.h"
 #include "host/QtFileSaver.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -129,6 +132,46 @@ private slots:
         QCOMPARE(failed.outcome, SaveResult::Outcome::Failed);
         QVERIFY(!failed.error.isEmpty());
         QVERIFY(!failed.saved());
+    }
+
+    // The question before losing work leans to keeping it: Return and
+    // Escape choose the cancel button; only the confirm button goes ahead.
+    void confirmDialogKeepsTheWorkByDefault_data()
+    {
+        QTest::addColumn<QString>("input"); // a key, or the button clicked
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("Return") << QStringLiteral("Return") << false;
+        QTest::newRow("Escape") << QStringLiteral("Escape") << false;
+        QTest::newRow("cancel button") << QStringLiteral("cancelButton") << false;
+        QTest::newRow("confirm button") << QStringLiteral("confirmButton") << true;
+    }
+    void confirmDialogKeepsTheWorkByDefault()
+    {
+        QFETCH(QString, input);
+        QFETCH(bool, confirmed);
+        QWidget window;
+        window.resize(800, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QtConfirmDialog confirm(&window);
+        QList<bool> answers;
+        confirm.ask({ QStringLiteral("Submit now?"), QStringLiteral("1 question is unanswered."),
+                        QStringLiteral("Submit"), QStringLiteral("Keep working") },
+            [&answers](bool yes) { answers << yes; });
+        auto* dialog = window.findChild<QDialog*>(QStringLiteral("confirmDialog"));
+        QVERIFY(dialog);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        auto* cancel = dialog->findChild<QPushButton*>(QStringLiteral("cancelButton"));
+        QCOMPARE(cancel->text(), QStringLiteral("Keep working"));
+        QVERIFY(cancel->isDefault());
+        QWidget* keys = dialog->focusWidget() ? dialog->focusWidget() : dialog;
+        if (input == QStringLiteral("Return"))
+            QTest::keyClick(keys, Qt::Key_Return);
+        else if (input == QStringLiteral("Escape"))
+            QTest::keyClick(keys, Qt::Key_Escape);
+        else
+            QTest::mouseClick(dialog->findChild<QPushButton*>(input), Qt::LeftButton);
+        QTRY_COMPARE(answers, QList<bool> { confirmed });
     }
 
     void fileOpenDialogReadsWholeFiles()

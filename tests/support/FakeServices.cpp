@@ -41,6 +41,10 @@ void FakeFileOpenDialog::openFile(const QString& groupLabel, const QStringList& 
 void FakeConfirmDialog::ask(const ConfirmRequest& request, Callback done)
 {
     requests << request;
+    if (hold) {
+        held << std::move(done);
+        return;
+    }
     done(answers.isEmpty() || answers.dequeue());
 }
 

@@ -63,6 +63,10 @@ class FakeConfirmDialog : public ConfirmDialog {
 public:
     QQueue<bool> answers; // empty queue: the user goes ahead
     QList<ConfirmRequest> requests;
+    // When set, questions stay open: their callbacks wait here for the test
+    // to answer them, as a dialog left open while time passes.
+    bool hold = false;
+    QList<Callback> held;
     void ask(const ConfirmRequest& request, Callback done) override;
 };
 

@@ -61,6 +61,7 @@ public:
 
     bool isFlagged() const { return m_flags.contains(m_index); }
     void setFlagged(bool flagged);
+    qsizetype flaggedCount() const { return m_flags.size(); }
 
     bool isSelected(const QString& label) const { return m_answers.isSelected(m_index, label); }
     void toggleChoice(const QString& label);

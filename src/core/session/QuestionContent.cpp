@@ -2,6 +2,7 @@
 
 #include "core/Logging.h"
 #include "core/model/ImageData.h"
+#include "core/session/Scoring.h"
 #include "core/text/Text.h"
 
 #include <QFile>
@@ -72,6 +73,16 @@ QString answerText(const Question& question)
     if (!question.explanation.isEmpty())
         line += QStringLiteral("  •  ") + question.explanation;
     return line;
+}
+
+std::optional<QString> chooseHint(const Question& question)
+{
+    if (!question.isMultiple())
+        return std::nullopt;
+    const qsizetype count = normalisedAnswers(question.correct).size();
+    if (count == 0)
+        return std::nullopt;
+    return QStringLiteral("Choose ") + QString::number(count);
 }
 
 } // namespace quizmoor

@@ -23,4 +23,10 @@ std::optional<QByteArray> answerImageBytes(const Question& question);
 // "  •  " and the explanation when there is one.
 QString answerText(const Question& question);
 
+// "Choose 2" under a multiple-choice question: how many labels make it
+// correct, counted as scoring counts them (trimmed, case and repeats
+// ignored). Nothing for the other kinds, which need one pick at most, or
+// when no label is correct.
+std::optional<QString> chooseHint(const Question& question);
+
 } // namespace quizmoor

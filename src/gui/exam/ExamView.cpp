@@ -90,6 +90,9 @@ QString ExamView::scaledStyleSheet() const
     sheet += QStringLiteral("QLabel#choiceBadge[selected=\"true\"] { background: %1; color: %2; }\n")
                  .arg(css::color(s.primary), css::color(s.onPrimary));
     sheet += QStringLiteral("QLabel#choiceText { color: #000000; font-size: %1; }\n").arg(px(16));
+    // The application's helper text, at the exam's scale.
+    sheet += QStringLiteral("QLabel[role=\"helper\"] { color: %1; font-size: %2; }\n")
+                 .arg(css::color(s.onSurfaceVariant), px(16));
     sheet += QStringLiteral("QLabel#choicePictureMissing { color: %1; font-size: %2; font-style: italic; }\n")
                  .arg(css::color(s.onSurfaceVariant), px(13));
     sheet

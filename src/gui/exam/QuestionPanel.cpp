@@ -85,6 +85,13 @@ QuestionPanel::QuestionPanel(ExamSession& session, const ExamLayout& layout, QWi
     textBox->setObjectName(QStringLiteral("examQuestionTextBox"));
     textBox->setFixedHeight(layout.px(layout.compact ? 86 : 96));
     column->addWidget(textBox);
+    if (const std::optional<QString> hint = chooseHint(question)) {
+        auto* choose = new QLabel(*hint, this);
+        choose->setObjectName(QStringLiteral("examChooseHint"));
+        choose->setProperty("role", QStringLiteral("helper"));
+        choose->setTextFormat(Qt::PlainText);
+        column->addWidget(choose);
+    }
 
     const bool dragDrop = question.isDragDrop();
     column->addWidget(dragDrop ? buildDragDropBody(question) : buildChoiceBody(question), 1);

@@ -4,7 +4,9 @@
 #include "gui/exam/ExamView.h"
 #include "gui/exam/TakeExamStartView.h"
 #include "platform/Clock.h"
+#include "platform/ConfirmDialog.h"
 
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QStackedLayout>
 #include <QTimer>
@@ -53,9 +55,9 @@ void TakeExamView::showStartView()
 void TakeExamView::showExamView()
 {
     m_examView = new ExamView(m_session, this);
-    connect(m_examView, &ExamView::submitRequested, this, &TakeExamView::submit);
-    connect(m_examView, &ExamView::exitRequested, this, &TakeExamView::exitExam);
-    connect(m_examView, &ExamView::resetRequested, this, &TakeExamView::resetExam);
+    connect(m_examView, &ExamView::submitRequested, this, &TakeExamView::requestSubmit);
+    connect(m_examView, &ExamView::exitRequested, this, &TakeExamView::requestExit);
+    connect(m_examView, &ExamView::resetRequested, this, &TakeExamView::requestReset);
     m_stack->addWidget(m_examView);
     m_stack->setCurrentWidget(m_examView);
     m_examView->setFocus(Qt::OtherFocusReason);
@@ -87,6 +89,7 @@ void TakeExamView::start()
     case ExamSession::StartOutcome::Started:
         break;
     }
+    ++m_attempt;
     m_timer->start();
     showExamView();
 }
@@ -113,6 +116,41 @@ void TakeExamView::submit()
     m_session.end();
     showStartView();
     m_onSubmitted(record);
+}
+
+void TakeExamView::requestSubmit()
+{
+    confirmThen(submitPrompt(m_session), &TakeExamView::submit);
+}
+
+void TakeExamView::requestExit()
+{
+    confirmThen(exitPrompt(m_session), &TakeExamView::exitExam);
+}
+
+void TakeExamView::requestReset()
+{
+    confirmThen(resetPrompt(m_session), &TakeExamView::resetExam);
+}
+
+void TakeExamView::confirmThen(const std::optional<SessionPrompt>& prompt, void (TakeExamView::*action)())
+{
+    if (!m_session.isRunning())
+        return;
+    if (!prompt || !m_services.confirm) {
+        (this->*action)();
+        return;
+    }
+    const QPointer<TakeExamView> self(this);
+    const quint64 attempt = m_attempt;
+    m_services.confirm->ask({ prompt->question, prompt->detail, prompt->confirmLabel, prompt->cancelLabel },
+        [self, attempt, action](bool confirmed) {
+            // The dialog may be answered after a time-out ended the attempt,
+            // or after the page went away.
+            if (!confirmed || !self || self->m_attempt != attempt || !self->m_session.isRunning())
+                return;
+            (self.data()->*action)();
+        });
 }
 
 void TakeExamView::exitExam()

@@ -2,6 +2,7 @@
 
 #include "core/model/ResultRecord.h"
 #include "core/session/ExamSession.h"
+#include "core/session/SessionPrompts.h"
 #include "gui/AppExport.h"
 
 #include <QWidget>
@@ -14,6 +15,7 @@ class QTimer;
 namespace quizmoor {
 
 class Clock;
+class ConfirmDialog;
 class ExamView;
 class TakeExamStartView;
 struct Exam;
@@ -27,6 +29,9 @@ public:
     struct Services {
         const Clock* clock = nullptr; // the system clock when null
         std::function<void(const QString&)> snack; // short messages at the window's bottom
+        // Asks before a click throws the attempt away; when null every
+        // action goes ahead at once.
+        ConfirmDialog* confirm = nullptr;
     };
 
     TakeExamView(const Exam& exam, const QString& username, Services services, std::function<void()> onExit,
@@ -38,12 +43,20 @@ public:
 
     void start();
     void tick();
+    // These act at once; the exam view's buttons and keys go through the
+    // request versions, which ask first when the prompt says so.
     void submit();
     void exitExam();
     void resetExam();
+    void requestSubmit();
+    void requestExit();
+    void requestReset();
 
 private:
     QDateTime now() const;
+    // Runs action now when there is no prompt, or once the candidate confirms
+    // it, provided the same attempt still runs then.
+    void confirmThen(const std::optional<SessionPrompt>& prompt, void (TakeExamView::*action)());
     void showStartView();
     void showExamView();
 
@@ -53,6 +66,7 @@ private:
     std::function<void()> m_onExit;
     std::function<void(const ResultRecord&)> m_onSubmitted;
     ExamSession m_session;
+    quint64 m_attempt = 0; // counts starts, so a late answer cannot reach a later attempt
     QTimer* m_timer;
     QStackedLayout* m_stack;
     TakeExamStartView* m_startView = nullptr;

@@ -207,7 +207,8 @@ QWidget* AppShell::buildPage(int index)
     case TakeExamPage:
         return new TakeExamView(
             m_exam, systemUserName(),
-            TakeExamView::Services { m_registry.get<Clock>(), [this](const QString& text) { snack(text); } },
+            TakeExamView::Services { m_registry.get<Clock>(), [this](const QString& text) { snack(text); },
+                m_registry.get<ConfirmDialog>() },
             [this] {
                 setPageIndex(BuilderPage);
                 attemptEnded();

@@ -2,6 +2,7 @@
 #include "core/session/ExamLayout.h"
 #include "core/session/ExamSession.h"
 #include "core/session/QuestionContent.h"
+#include "core/session/SessionPrompts.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -60,6 +61,24 @@ QByteArray jpegWithScans(int scans)
 
 const QDateTime startTime(QDate(2026, 3, 1), QTime(10, 0, 0));
 
+// Walks a fresh attempt once from the first position, answering and
+// flagging the positions given, and stays at the last one.
+void walk(ExamSession& session, const QList<int>& answered, const QList<int>& flagged)
+{
+    QRandomGenerator random(1);
+    QCOMPARE(session.start(QStringLiteral("Ann"), startTime, random), ExamSession::StartOutcome::Started);
+    for (qsizetype p = 0; p < session.count(); ++p) {
+        // A position named twice is tapped twice: the answer is taken back.
+        for (int a : answered) {
+            if (a == p)
+                session.toggleChoice(QStringLiteral("A"));
+        }
+        if (flagged.contains(p))
+            session.setFlagged(true);
+        session.next();
+    }
+}
+
 } // namespace
 
 class TstExamSession : public QObject {
@@ -114,6 +133,89 @@ private slots:
         session.end();
         QVERIFY(!session.isRunning());
         QVERIFY(!session.tick(startTime.addSecs(5)));
+    }
+
+    void submitAsksWhileSomethingIsOpen_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QList<int>>("answered");
+        QTest::addColumn<QList<int>>("flagged");
+        QTest::addColumn<QString>("detail"); // empty: submits without asking
+        QTest::newRow("all answered") << 3 << QList<int> { 0, 1, 2 } << QList<int>() << QString();
+        QTest::newRow("both counts") << 5 << QList<int> { 0, 1 } << QList<int> { 2, 4 }
+                                     << QStringLiteral("3 questions are unanswered and 2 are flagged.");
+        QTest::newRow("one of each, the same position")
+            << 2 << QList<int> { 1 } << QList<int> { 0 }
+            << QStringLiteral("1 question is unanswered and 1 is flagged.");
+        QTest::newRow("many unanswered, one flagged")
+            << 4 << QList<int> { 3 } << QList<int> { 3 }
+            << QStringLiteral("3 questions are unanswered and 1 is flagged.");
+        QTest::newRow("nothing answered")
+            << 3 << QList<int>() << QList<int>() << QStringLiteral("3 questions are unanswered.");
+        QTest::newRow("one unanswered")
+            << 2 << QList<int> { 0 } << QList<int>() << QStringLiteral("1 question is unanswered.");
+        QTest::newRow("flagged only") << 3 << QList<int> { 0, 1, 2 } << QList<int> { 0, 2 }
+                                      << QStringLiteral("2 questions are flagged.");
+        QTest::newRow("one flagged") << 1 << QList<int> { 0 } << QList<int> { 0 }
+                                     << QStringLiteral("1 question is flagged.");
+    }
+    void submitAsksWhileSomethingIsOpen()
+    {
+        QFETCH(int, count);
+        QFETCH(QList<int>, answered);
+        QFETCH(QList<int>, flagged);
+        QFETCH(QString, detail);
+        const Exam exam = examOf(count);
+        ExamSession session(exam);
+        walk(session, answered, flagged);
+        const std::optional<SessionPrompt> prompt = submitPrompt(session);
+        QCOMPARE(prompt.has_value(), !detail.isEmpty());
+        if (!prompt)
+            return;
+        QCOMPARE(prompt->detail, detail);
+        QCOMPARE(prompt->question, QStringLiteral("Submit now?"));
+        QCOMPARE(prompt->confirmLabel, QStringLiteral("Submit"));
+        QCOMPARE(prompt->cancelLabel, QStringLiteral("Keep working"));
+        session.end();
+        QVERIFY(!submitPrompt(session));
+    }
+
+    void resetAndExitAskOnceAnAnswerIsGiven_data()
+    {
+        QTest::addColumn<QList<int>>("answered");
+        QTest::addColumn<QList<int>>("flagged");
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("untouched") << QList<int>() << QList<int>() << false;
+        QTest::newRow("flagged only") << QList<int>() << QList<int> { 0, 2 } << false;
+        QTest::newRow("answer taken back") << QList<int> { 1, 1 } << QList<int>() << false;
+        QTest::newRow("one answer") << QList<int> { 2 } << QList<int>() << true;
+        QTest::newRow("all answered") << QList<int> { 0, 1, 2 } << QList<int> { 1 } << true;
+    }
+    void resetAndExitAskOnceAnAnswerIsGiven()
+    {
+        QFETCH(QList<int>, answered);
+        QFETCH(QList<int>, flagged);
+        QFETCH(bool, asks);
+        const Exam exam = examOf(3);
+        ExamSession session(exam);
+        walk(session, answered, flagged);
+        const std::optional<SessionPrompt> reset = resetPrompt(session);
+        const std::optional<SessionPrompt> exit = exitPrompt(session);
+        QCOMPARE(reset.has_value(), asks);
+        QCOMPARE(exit.has_value(), asks);
+        if (!asks)
+            return;
+        const QString lost = QStringLiteral("Your answers will be lost.");
+        QCOMPARE(*reset,
+            (SessionPrompt { QStringLiteral("Reset the exam?"), lost, QStringLiteral("Reset"),
+                QStringLiteral("Cancel") }));
+        QCOMPARE(*exit,
+            (SessionPrompt {
+                QStringLiteral("Exit the exam?"), lost, QStringLiteral("Exit"), QStringLiteral("Cancel") }));
+        // After a reset the attempt is untouched again.
+        session.reset(startTime);
+        QVERIFY(!resetPrompt(session));
+        QVERIFY(!exitPrompt(session));
     }
 
     void firstClockTexts_data()
@@ -224,6 +326,33 @@ private slots:
         drag.mapping = { { QStringLiteral("S1"), QStringLiteral("T2") },
             { QStringLiteral("S2"), QStringLiteral("T1") } };
         QCOMPARE(answerText(drag), QStringLiteral("Correct mapping: S1 → T2, S2 → T1"));
+    }
+
+    void chooseHintCountsTheCorrectLabels_data()
+    {
+        QTest::addColumn<QString>("qtype");
+        QTest::addColumn<QStringList>("correct");
+        QTest::addColumn<QString>("hint"); // empty: none shown
+        QTest::newRow("multiple, two")
+            << "multiple" << QStringList { QStringLiteral("A"), QStringLiteral("C") } << "Choose 2";
+        QTest::newRow("multiple, one") << "multiple" << QStringList { QStringLiteral("B") } << "Choose 1";
+        // Counted as scoring counts: blanks, case and repeats do not add.
+        QTest::newRow("multiple, as scored") << "multiple"
+                                             << QStringList { QStringLiteral(" b"), QStringLiteral("a"),
+                                                    QStringLiteral("A"), QStringLiteral(" ") }
+                                             << "Choose 2";
+        QTest::newRow("multiple, none correct") << "multiple" << QStringList() << QString();
+        QTest::newRow("single") << "single" << QStringList { QStringLiteral("A") } << QString();
+        QTest::newRow("true/false") << "truefalse" << QStringList { QStringLiteral("A") } << QString();
+    }
+    void chooseHintCountsTheCorrectLabels()
+    {
+        QFETCH(QString, qtype);
+        QFETCH(QStringList, correct);
+        QFETCH(QString, hint);
+        Question q(qtype, QStringLiteral("Q"));
+        q.correct = correct;
+        QCOMPARE(chooseHint(q).value_or(QString()), hint);
     }
 
     void decodesOnlyAcceptedPicturesOfSaneSize_data()

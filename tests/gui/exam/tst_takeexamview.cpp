@@ -5,6 +5,7 @@
 #include "gui/exam/QuestionPanel.h"
 #include "gui/exam/TakeExamStartView.h"
 #include "gui/exam/TakeExamView.h"
+#include "gui/shell/ThemeController.h"
 #include "gui/widgets/ElidedLabel.h"
 #include "gui/widgets/PictureView.h"
 #include "support/FakeServices.h"
@@ -68,6 +69,7 @@ class TstTakeExamView : public QObject {
 private:
     Exam m_exam;
     test::FakeClock m_clock;
+    test::FakeConfirmDialog m_confirm;
     QStringList m_snacks;
     QList<ResultRecord> m_submitted;
     int m_exits = 0;
@@ -77,7 +79,8 @@ private:
     {
         m_page = std::make_unique<TakeExamView>(
             m_exam, QStringLiteral("ann"),
-            TakeExamView::Services { &m_clock, [this](const QString& text) { m_snacks << text; } },
+            TakeExamView::Services {
+                &m_clock, [this](const QString& text) { m_snacks << text; }, &m_confirm },
             [this] { ++m_exits; }, [this](const ResultRecord& r) { m_submitted << r; });
         m_page->resize(size);
         m_page->show();
@@ -114,6 +117,10 @@ private slots:
     {
         m_exam = examOf(6);
         m_clock = test::FakeClock();
+        m_confirm.answers.clear();
+        m_confirm.requests.clear();
+        m_confirm.hold = false;
+        m_confirm.held.clear();
         m_snacks.clear();
         m_submitted.clear();
         m_exits = 0;
@@ -195,6 +202,80 @@ private slots:
         QVERIFY(!m_page->session().isRunning());
     }
 
+    // The top bar's Submit, the last position's Submit and Right ask while a
+    // position is unanswered or flagged; Keep working leaves the attempt as
+    // it was, with the keys still in the exam view.
+    void submitAsksWhileSomethingIsOpen_data()
+    {
+        QTest::addColumn<QString>("trigger"); // top, bottom or key
+        QTest::addColumn<QString>("open"); // what is left at the last position
+        QTest::addColumn<bool>("answer"); // Submit or Keep working, if asked
+        QTest::addColumn<QString>("detail"); // empty: not asked
+        const QString unanswered = QStringLiteral("1 question is unanswered.");
+        const QString flagged = QStringLiteral("1 question is flagged.");
+        QTest::newRow("top, nothing open") << "top" << QString() << false << QString();
+        QTest::newRow("key, nothing open") << "key" << QString() << false << QString();
+        QTest::newRow("top, unanswered, submit") << "top"
+                                                 << "unanswered" << true << unanswered;
+        QTest::newRow("bottom, flagged, keep working") << "bottom"
+                                                       << "flagged" << false << flagged;
+        QTest::newRow("key, unanswered, keep working") << "key"
+                                                       << "unanswered" << false << unanswered;
+        QTest::newRow("key, flagged, submit") << "key"
+                                              << "flagged" << true << flagged;
+    }
+    void submitAsksWhileSomethingIsOpen()
+    {
+        QFETCH(QString, trigger);
+        QFETCH(QString, open);
+        QFETCH(bool, answer);
+        QFETCH(QString, detail);
+        m_exam = examOf(2);
+        build();
+        startAs(QStringLiteral("Ann"));
+        tapTile(QStringLiteral("A"));
+        QTest::keyClick(examView(), Qt::Key_Right);
+        if (open != QStringLiteral("unanswered"))
+            tapTile(QStringLiteral("B"));
+        if (open == QStringLiteral("flagged"))
+            QTest::mouseClick(find<QCheckBox>(QStringLiteral("examFlag")), Qt::LeftButton);
+
+        auto submitOnce = [&] {
+            m_confirm.answers << answer;
+            if (trigger == QStringLiteral("key"))
+                QTest::keyClick(examView(), Qt::Key_Right);
+            else
+                QTest::mouseClick(
+                    find<QPushButton>(trigger == QStringLiteral("top") ? QStringLiteral("examTopSubmit")
+                                                                       : QStringLiteral("examNext")),
+                    Qt::LeftButton);
+        };
+        submitOnce();
+        const bool asked = !detail.isEmpty();
+        QCOMPARE(m_confirm.requests.size(), asked ? 1 : 0);
+        const bool submitted = !asked || answer;
+        QCOMPARE(m_submitted.size(), submitted ? 1 : 0);
+        QCOMPARE(m_page->session().isRunning(), !submitted);
+        if (!asked)
+            return;
+        const ConfirmRequest& request = m_confirm.requests.first();
+        QCOMPARE(request.question, QStringLiteral("Submit now?"));
+        QCOMPARE(request.detail, detail);
+        QCOMPARE(request.confirmLabel, QStringLiteral("Submit"));
+        QCOMPARE(request.cancelLabel, QStringLiteral("Keep working"));
+        if (submitted)
+            return;
+        QCOMPARE(position(), 1);
+        QCOMPARE(text(QStringLiteral("examAnswered")),
+            open == QStringLiteral("unanswered") ? QStringLiteral("1/2 answered")
+                                                 : QStringLiteral("2/2 answered"));
+        QTRY_VERIFY(examView()->hasFocus());
+        answer = true;
+        submitOnce();
+        QCOMPARE(m_confirm.requests.size(), 2);
+        QCOMPARE(m_submitted.size(), 1);
+    }
+
     void tilesFollowTheAnsweringRules_data()
     {
         QTest::addColumn<QString>("qtype");
@@ -271,6 +352,7 @@ private slots:
         QCOMPARE(m_submitted.size(), 1);
         QVERIFY(!m_page->session().isRunning());
         QCOMPARE(m_page->session().timeText(), QStringLiteral("0:00"));
+        QVERIFY(m_confirm.requests.isEmpty()); // a time-out never asks
     }
 
     void resetAndExit()
@@ -302,6 +384,80 @@ private slots:
         QVERIFY(m_submitted.isEmpty());
         QTRY_VERIFY(m_page->startView() && m_page->startView()->isVisible());
         QVERIFY(m_page->startView()->nameEdit()->text().isEmpty());
+    }
+
+    // Reset and both Exit buttons ask once an answer is given, never on an
+    // untouched attempt; Cancel leaves the attempt as it was.
+    void resetAndExitAskOnceAnswered_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<bool>("answer"); // Reset / Exit or Cancel, if asked
+        const QString reset = QStringLiteral("examTopReset");
+        const QString topExit = QStringLiteral("examTopExit");
+        const QString bottomExit = QStringLiteral("examBottomExit");
+        QTest::newRow("reset, untouched") << reset << false << false;
+        QTest::newRow("reset, answered, cancel") << reset << true << false;
+        QTest::newRow("reset, answered, reset") << reset << true << true;
+        QTest::newRow("top exit, untouched") << topExit << false << false;
+        QTest::newRow("bottom exit, answered, cancel") << bottomExit << true << false;
+        QTest::newRow("top exit, answered, exit") << topExit << true << true;
+    }
+    void resetAndExitAskOnceAnswered()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, answered);
+        QFETCH(bool, answer);
+        build();
+        startAs(QStringLiteral("Ann"));
+        QTest::keyClick(examView(), Qt::Key_Right);
+        if (answered)
+            tapTile(QStringLiteral("B"));
+        m_confirm.answers << answer;
+        QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton);
+
+        const bool isReset = button == QStringLiteral("examTopReset");
+        QCOMPARE(m_confirm.requests.size(), answered ? 1 : 0);
+        if (answered) {
+            const ConfirmRequest& request = m_confirm.requests.first();
+            QCOMPARE(request.question,
+                isReset ? QStringLiteral("Reset the exam?") : QStringLiteral("Exit the exam?"));
+            QCOMPARE(request.detail, QStringLiteral("Your answers will be lost."));
+            QCOMPARE(request.confirmLabel, isReset ? QStringLiteral("Reset") : QStringLiteral("Exit"));
+            QCOMPARE(request.cancelLabel, QStringLiteral("Cancel"));
+        }
+        const bool acted = !answered || answer;
+        QCOMPARE(m_exits, !isReset && acted ? 1 : 0);
+        QCOMPARE(m_page->session().isRunning(), isReset || !acted);
+        if (!m_page->session().isRunning())
+            return;
+        QCOMPARE(position(), acted ? 0 : 1);
+        QCOMPARE(text(QStringLiteral("examAnswered")),
+            answered && !acted ? QStringLiteral("1/6 answered") : QStringLiteral("0/6 answered"));
+        QTRY_VERIFY(examView()->hasFocus());
+    }
+
+    // A question still open when the time runs out is answered too late:
+    // the attempt was submitted once, and going ahead changes nothing.
+    void aLateAnswerReachesNoEndedAttempt()
+    {
+        m_exam.timeLimitMinutes = 1;
+        build();
+        startAs(QStringLiteral("Ann"));
+        tapTile(QStringLiteral("A"));
+        m_confirm.hold = true;
+        QTest::mouseClick(find<QPushButton>(QStringLiteral("examTopExit")), Qt::LeftButton);
+        QTest::mouseClick(find<QPushButton>(QStringLiteral("examTopSubmit")), Qt::LeftButton);
+        QCOMPARE(m_confirm.held.size(), 2);
+        QVERIFY(m_page->session().isRunning());
+        m_clock.advance(60);
+        m_page->tick();
+        QCOMPARE(m_submitted.size(), 1);
+        for (const ConfirmDialog::Callback& done : std::as_const(m_confirm.held))
+            done(true);
+        QCOMPARE(m_submitted.size(), 1);
+        QCOMPARE(m_exits, 0);
+        QVERIFY(m_page->startView() && m_page->startView()->isVisible());
     }
 
     void questionPictureEnlargesAndChoicePictureOpensAlone()
@@ -353,6 +509,36 @@ private slots:
         QVERIFY(answer->isVisible());
         QCOMPARE(answer->text(), QStringLiteral("Correct: A, C  •  Both carry data."));
         QCOMPARE(find<QWidget>(QStringLiteral("answerBox"))->height(), 120);
+    }
+
+    // A multiple-choice question says how many to pick, in plain helper
+    // text between the question and its choices; other kinds say nothing.
+    void multipleChoiceSaysHowMany()
+    {
+        Question multiple = choiceQuestion(QStringLiteral("multiple"), QStringLiteral("Which carry data?"),
+            { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") },
+            { QStringLiteral("A"), QStringLiteral("c") });
+        m_exam.questions = { multiple, examOf(1).questions.first() };
+        build();
+        startAs(QStringLiteral("Ann"));
+        auto* hint = find<QLabel>(QStringLiteral("examChooseHint"));
+        QVERIFY(hint);
+        QVERIFY(hint->isVisible());
+        QCOMPARE(hint->text(), QStringLiteral("Choose 2"));
+        QCOMPARE(hint->textFormat(), Qt::PlainText);
+        const auto below = [](QWidget* upper, QWidget* lower) {
+            return upper->mapToGlobal(QPoint(0, upper->height())).y() <= lower->mapToGlobal(QPoint(0, 0)).y();
+        };
+        QVERIFY(below(find<QWidget>(QStringLiteral("examQuestionTextBox")), hint));
+        QVERIFY(below(hint, find<QWidget>(QStringLiteral("questionBody"))));
+        const ExamLayout& layout = examView()->examLayout();
+        QCOMPARE(hint->font().pixelSize(), layout.px(16));
+        QCOMPARE(hint->palette().color(QPalette::WindowText),
+            QColor::fromRgba(ThemeController::instance().scheme().onSurfaceVariant));
+
+        QTest::keyClick(examView(), Qt::Key_Right);
+        QTRY_COMPARE(position(), 1);
+        QTRY_VERIFY(!find<QLabel>(QStringLiteral("examChooseHint")));
     }
 
     void textsShowAsWritten()

@@ -421,6 +421,9 @@ private slots:
         QTest::keyClick(find<QWidget>("examView"), Qt::Key_Right); // submits
         QCOMPARE(m_shell->pageIndex(), int(AppShell::ResultsPage));
         settle();
+        // Submitting the unanswered question was confirmed; only quitting counts below.
+        QCOMPARE(m_fakes.confirm->requests.size(), 1);
+        m_fakes.confirm->requests.clear();
         m_fakes.confirm->answers << answer;
         click("exitButton");
         QCOMPARE(m_fakes.confirm->requests.size(), asked);
@@ -460,6 +463,7 @@ private slots:
         QTest::keyClick(find<QLineEdit>("candidateNameEdit"), Qt::Key_Return);
         QTest::keyClick(find("examView"), Qt::Key_Right); // submits; the write waits at its read
         QCOMPARE(m_shell->pageIndex(), int(AppShell::ResultsPage));
+        m_fakes.confirm->requests.clear(); // the unanswered question was confirmed
         QTRY_VERIFY(find<QListView>("resultsList") && find<QListView>("resultsList")->isVisible());
         const QAbstractItemModel* rows = find<QListView>("resultsList")->model();
         QCOMPARE(rows->rowCount(), 2);
@@ -506,6 +510,7 @@ private slots:
         QTest::keyClick(shell->findChild<QWidget*>(QStringLiteral("examView")), Qt::Key_Right);
         QTRY_VERIFY(!shell->isStoringResults());
         QCOMPARE(shell->unsavedResultCount(), 1);
+        m_fakes.confirm->requests.clear(); // the unanswered question was confirmed
 
         m_fakes.confirm->answers << false;
         QVERIFY(!window.close());
