@@ -46,6 +46,9 @@ public:
     bool isFirst() const { return m_index == 0; }
     bool isLast() const { return m_index >= m_order.size() - 1; }
     const Question& currentQuestion() const;
+    // The current question's choices in the order shown: shuffled once at
+    // start when the exam asks for it, each keeping its stored label.
+    QList<Choice> currentChoices() const;
     const QString& candidateName() const { return m_candidateName; }
     // The attempt's own copy of the exam.
     const Exam& exam() const { return m_exam; }
@@ -84,6 +87,7 @@ private:
     Exam m_exam;
     QString m_candidateName;
     QList<qsizetype> m_order;
+    QList<QList<qsizetype>> m_choiceOrders; // per position, into the question's choices
     qsizetype m_index = 0;
     SessionAnswers m_answers;
     QSet<qsizetype> m_flags;
