@@ -144,7 +144,9 @@ std::optional<ExamClock::Step> ExamSession::tick(const QDateTime& now)
 
 ResultRecord ExamSession::result(const QString& username, const QDateTime& submittedAt) const
 {
-    return buildResult(m_exam, m_order, m_answers, username, submittedAt);
+    ResultRecord record = buildResult(m_exam, m_order, m_answers, username, submittedAt);
+    record.candidate = m_candidateName;
+    return record;
 }
 
 } // namespace quizmoor

@@ -78,6 +78,7 @@ public:
     std::optional<ExamClock::Step> tick(const QDateTime& now);
     const QString& timeText() const { return m_timeText; }
 
+    // username is the account; the typed candidate name goes in as well.
     ResultRecord result(const QString& username, const QDateTime& submittedAt) const;
 
 private:

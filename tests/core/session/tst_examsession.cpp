@@ -149,6 +149,7 @@ private slots:
         session.toggleChoice(QStringLiteral("A"));
         const ResultRecord r = session.result(QStringLiteral("ann"), startTime.addSecs(65));
         QCOMPARE(r.username, QStringLiteral("ann"));
+        QCOMPARE(r.candidate, QStringLiteral("Typed Name"));
         QCOMPARE(r.score, 1);
         QCOMPARE(r.total, 3);
         QCOMPARE(r.percent, 33);

@@ -192,6 +192,7 @@ private slots:
         QCOMPARE(m_submitted.size(), 1);
         QCOMPARE(m_submitted.first().total, 3);
         QCOMPARE(m_submitted.first().username, QStringLiteral("ann"));
+        QCOMPARE(m_submitted.first().candidate, QStringLiteral("Ann"));
         QVERIFY(!m_page->session().isRunning());
     }
 
