@@ -10,6 +10,7 @@ ResultRecord ResultRecord::fromJson(const ordered_json& json)
 {
     ResultRecord r;
     r.username = json::readText(json, { "username" });
+    r.candidate = json::readText(json, { "candidate" });
     r.examTitle = json::readText(json, { "exam_title", "examTitle" });
     r.score = json::readInteger(json, { "score" }, 0);
     r.total = json::readInteger(json, { "total" }, 0);
@@ -25,6 +26,9 @@ ordered_json ResultRecord::toJson() const
 {
     ordered_json json = ordered_json::object();
     json["username"] = json::toStd(username);
+    // Only when known, so an older result is written back as it was read.
+    if (!candidate.isEmpty())
+        json["candidate"] = json::toStd(candidate);
     json["exam_title"] = json::toStd(examTitle);
     json["score"] = score;
     json["total"] = total;

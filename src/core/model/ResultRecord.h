@@ -11,7 +11,7 @@ namespace quizmoor {
 
 // One finished exam attempt. Never edited once made.
 struct ResultRecord {
-    QString username;
+    QString username; // the operating-system account
     QString examTitle;
     qint64 score = 0;
     qint64 total = 0;
@@ -19,6 +19,10 @@ struct ResultRecord {
     bool passed = false;
     QString timestamp; // "yyyy-MM-dd HH:mm:ss", local time
     QString details; // one compact JSON object per question, one per line
+    // The name typed on the start view; empty in results stored before it was
+    // kept. Last and defaulted, so brace-initialised records keep their
+    // meaning and need not name it.
+    QString candidate {};
 
     // Lenient: never fails on the values of an object; unknown keys are ignored.
     static ResultRecord fromJson(const nlohmann::ordered_json& json);

@@ -1,5 +1,6 @@
 #include "core/session/ExamSession.h"
 
+#include "core/session/ChoiceOrder.h"
 #include "core/session/QuestionRange.h"
 #include "core/text/Text.h"
 
@@ -31,6 +32,11 @@ ExamSession::StartOutcome ExamSession::start(
     m_exam = m_source;
     m_candidateName = name;
     m_order = std::move(*order);
+    // Drawn after the question order, so a fixed source fixes both.
+    m_choiceOrders.clear();
+    m_choiceOrders.reserve(m_order.size());
+    for (const qsizetype question : std::as_const(m_order))
+        m_choiceOrders.append(choiceOrder(m_exam.questions.at(question), m_exam.shuffleChoices, random));
     m_index = 0;
     clearAnswers();
     m_clock = ExamClock(m_exam.timeLimitMinutes);
@@ -43,6 +49,7 @@ void ExamSession::end()
 {
     m_clock.stop();
     m_order.clear();
+    m_choiceOrders.clear();
     m_index = 0;
     m_timeText = zeroTime;
     m_showAnswer = false;
@@ -71,6 +78,16 @@ const Question& ExamSession::currentQuestion() const
 {
     Q_ASSERT(isRunning());
     return m_exam.questions.at(m_order.at(m_index));
+}
+
+QList<Choice> ExamSession::currentChoices() const
+{
+    const Question& question = currentQuestion();
+    QList<Choice> shown;
+    shown.reserve(question.choices.size());
+    for (const qsizetype choice : m_choiceOrders.at(m_index))
+        shown.append(question.choices.at(choice));
+    return shown;
 }
 
 ExamSession::Move ExamSession::next()
@@ -127,7 +144,9 @@ std::optional<ExamClock::Step> ExamSession::tick(const QDateTime& now)
 
 ResultRecord ExamSession::result(const QString& username, const QDateTime& submittedAt) const
 {
-    return buildResult(m_exam, m_order, m_answers, username, submittedAt);
+    ResultRecord record = buildResult(m_exam, m_order, m_answers, username, submittedAt);
+    record.candidate = m_candidateName;
+    return record;
 }
 
 } // namespace quizmoor

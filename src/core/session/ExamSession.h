@@ -46,6 +46,9 @@ public:
     bool isFirst() const { return m_index == 0; }
     bool isLast() const { return m_index >= m_order.size() - 1; }
     const Question& currentQuestion() const;
+    // The current question's choices in the order shown: shuffled once at
+    // start when the exam asks for it, each keeping its stored label.
+    QList<Choice> currentChoices() const;
     const QString& candidateName() const { return m_candidateName; }
     // The attempt's own copy of the exam.
     const Exam& exam() const { return m_exam; }
@@ -76,6 +79,7 @@ public:
     std::optional<ExamClock::Step> tick(const QDateTime& now);
     const QString& timeText() const { return m_timeText; }
 
+    // username is the account; the typed candidate name goes in as well.
     ResultRecord result(const QString& username, const QDateTime& submittedAt) const;
 
 private:
@@ -85,6 +89,7 @@ private:
     Exam m_exam;
     QString m_candidateName;
     QList<qsizetype> m_order;
+    QList<QList<qsizetype>> m_choiceOrders; // per position, into the question's choices
     qsizetype m_index = 0;
     SessionAnswers m_answers;
     QSet<qsizetype> m_flags;

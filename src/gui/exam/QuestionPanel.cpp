@@ -134,7 +134,7 @@ QWidget* QuestionPanel::buildChoiceBody(const Question& question)
         list->addWidget(m_picture, 0, Qt::AlignHCenter);
     }
 
-    for (const Choice& choice : question.choices) {
+    for (const Choice& choice : m_session.currentChoices()) {
         auto* tile = new ChoiceTile(choice, m_layout, content);
         connect(tile, &ChoiceTile::tapped, this, [this, tile] {
             m_session.toggleChoice(tile->label());

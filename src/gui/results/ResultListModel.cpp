@@ -52,7 +52,10 @@ QString ResultListModel::title(const ResultRecord& record)
 
 QString ResultListModel::subtitle(const ResultRecord& record)
 {
-    return record.username + QStringLiteral(" • ") + record.timestamp;
+    QString who = record.candidate.isEmpty() ? record.username : record.candidate;
+    if (!record.candidate.isEmpty() && !record.username.isEmpty() && record.candidate != record.username)
+        who += QStringLiteral(" (") + record.username + u')';
+    return who + QStringLiteral(" • ") + record.timestamp;
 }
 
 } // namespace quizmoor

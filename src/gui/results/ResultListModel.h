@@ -15,7 +15,7 @@ class QUIZMOOR_APP_EXPORT ResultListModel : public QAbstractListModel {
 
 public:
     enum Role {
-        SubtitleRole = Qt::UserRole + 1, // "ann • 2024-03-05 14:07:09"
+        SubtitleRole = Qt::UserRole + 1, // "Ann Lee (ann) • 2024-03-05 14:07:09"
         VerdictRole, // "PASS" or "FAIL"
         PassedRole,
         DetailsRole, // one JSON object per question, one per line
@@ -32,6 +32,8 @@ public:
 
     // "Net • 7/10 (70%)"
     static QString title(const ResultRecord& record);
+    // "Ann Lee (ann) • 2024-03-05 14:07:09": the candidate with the account;
+    // only the one of them that is known, or both are the same.
     static QString subtitle(const ResultRecord& record);
 
 private:

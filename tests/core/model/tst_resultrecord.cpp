@@ -64,6 +64,30 @@ private slots:
         QCOMPARE(results::toJsonText({}), QStringLiteral("[]"));
     }
 
+    // The typed name rides along under its own key; results stored before it
+    // existed read with none and are written back unchanged.
+    void keepsTheCandidateName()
+    {
+        const QString old = QStringLiteral(R"([{"username":"ann","exam_title":"Net","score":1,"total":2,)"
+                                           R"("percent":50,"passed":false,"timestamp":"2025-01-02 09:30:00",)"
+                                           R"("details":""}])");
+        const QList<ResultRecord> read = results::fromJsonText(old).value();
+        QCOMPARE(read.first().username, QStringLiteral("ann"));
+        QVERIFY(read.first().candidate.isEmpty());
+        QCOMPARE(results::toJsonText(read), old);
+
+        ResultRecord r = read.first();
+        r.candidate = QStringLiteral("Ann Lee \"Jr\" ✓");
+        const QString text = results::toJsonText({ r });
+        QVERIFY2(
+            text.startsWith(QStringLiteral("[{\"username\":\"ann\",\"candidate\":\"Ann Lee \\\"Jr\\\" ✓\",")),
+            qPrintable(text));
+        QCOMPARE(results::fromJsonText(text).value(), QList<ResultRecord> { r });
+        // Read as leniently as the other texts.
+        QCOMPARE(results::fromJsonText(QStringLiteral(R"([{"candidate": 7}])"))->first().candidate,
+            QStringLiteral("7"));
+    }
+
     void refusesUnreadableLists_data()
     {
         QTest::addColumn<QString>("text");

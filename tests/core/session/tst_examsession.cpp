@@ -251,10 +251,65 @@ private slots:
         session.toggleChoice(QStringLiteral("A"));
         const ResultRecord r = session.result(QStringLiteral("ann"), startTime.addSecs(65));
         QCOMPARE(r.username, QStringLiteral("ann"));
+        QCOMPARE(r.candidate, QStringLiteral("Typed Name"));
         QCOMPARE(r.score, 1);
         QCOMPARE(r.total, 3);
         QCOMPARE(r.percent, 33);
         QCOMPARE(r.timestamp, QStringLiteral("2026-03-01 10:01:05"));
+    }
+
+    // Shown order changes, labels do not: a tile keeps the label the
+    // explanation cites, scoring compares labels, and the stored result lists
+    // the choices as the author wrote them.
+    void shuffledChoicesKeepTheirLabels()
+    {
+        Exam exam;
+        exam.title = QStringLiteral("Net");
+        exam.shuffleChoices = true;
+        Question q(QStringLiteral("single"), QStringLiteral("Q1"));
+        for (const QString& label : { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
+                 QStringLiteral("D"), QStringLiteral("E") })
+            q.choices << Choice { label, QStringLiteral("text ") + label, {}, {} };
+        q.correct = { QStringLiteral("C") };
+        Question trueFalse(QStringLiteral("truefalse"), QStringLiteral("Q2"));
+        trueFalse.choices = { Choice { QStringLiteral("A"), QStringLiteral("True"), {}, {} },
+            Choice { QStringLiteral("B"), QStringLiteral("False"), {}, {} } };
+        trueFalse.correct = { QStringLiteral("B") };
+        exam.questions = { q, trueFalse };
+        ExamSession session(exam);
+
+        QList<Choice> shown;
+        for (quint32 seed = 0; seed < 20 && (shown.isEmpty() || shown == q.choices); ++seed) {
+            QRandomGenerator random(seed);
+            session.start(QStringLiteral("Ann"), startTime, random);
+            shown = session.currentChoices();
+        }
+        QVERIFY(shown != q.choices);
+        QList<Choice> sorted = shown;
+        std::sort(
+            sorted.begin(), sorted.end(), [](const Choice& a, const Choice& b) { return a.label < b.label; });
+        QCOMPARE(sorted, q.choices); // every label still beside its own text
+
+        // A reset keeps the order, like the question order.
+        session.reset(startTime);
+        QCOMPARE(session.currentChoices(), shown);
+        session.toggleChoice(shown.at(shown.indexOf(q.choices.at(2))).label);
+        QCOMPARE(session.next(), ExamSession::Move::Moved);
+        QCOMPARE(session.currentChoices(), trueFalse.choices);
+        session.toggleChoice(QStringLiteral("B"));
+        const ResultRecord r = session.result(QStringLiteral("ann"), startTime.addSecs(10));
+        QCOMPARE(r.score, 2);
+        QVERIFY2(r.details.section(u'\n', 0, 0)
+                     .contains(QStringLiteral(
+                         R"("choices":[{"label":"A","text":"text A"},{"label":"B","text":"text B"},)")),
+            qPrintable(r.details));
+
+        // The switch off: the stored order, whatever the source.
+        exam.shuffleChoices = false;
+        session.end();
+        QRandomGenerator random(3);
+        session.start(QStringLiteral("Ann"), startTime, random);
+        QCOMPARE(session.currentChoices(), q.choices);
     }
 
     // The exam the attempt started from may be replaced or cut while it runs

@@ -199,6 +199,7 @@ private slots:
         QCOMPARE(m_submitted.size(), 1);
         QCOMPARE(m_submitted.first().total, 3);
         QCOMPARE(m_submitted.first().username, QStringLiteral("ann"));
+        QCOMPARE(m_submitted.first().candidate, QStringLiteral("Ann"));
         QVERIFY(!m_page->session().isRunning());
     }
 
@@ -332,6 +333,38 @@ private slots:
             QStringLiteral("%1/1 answered").arg(selected.isEmpty() ? 0 : 1));
         // The badge shows the label as stored.
         QCOMPARE(tiles.first()->findChild<QLabel*>(QStringLiteral("choiceBadge"))->text(), labels.first());
+    }
+
+    // The tiles stand in the session's shuffled order, each showing its own
+    // stored label and text, and a tap answers with that label.
+    void shuffledChoicesShowInTheSessionOrder()
+    {
+        const QStringList labels { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
+            QStringLiteral("D"), QStringLiteral("E"), QStringLiteral("F") };
+        m_exam.questions = { choiceQuestion(
+            QStringLiteral("single"), QStringLiteral("Q"), labels, { QStringLiteral("D") }) };
+        m_exam.shuffleChoices = true;
+        build();
+        startAs(QStringLiteral("Ann"));
+        QList<ChoiceTile*> tiles = examView()->questionPanel()->tiles();
+        std::sort(tiles.begin(), tiles.end(),
+            [](const ChoiceTile* a, const ChoiceTile* b) { return a->y() < b->y(); });
+        QStringList onScreen;
+        for (ChoiceTile* tile : tiles) {
+            const QString badge = tile->findChild<QLabel*>(QStringLiteral("choiceBadge"))->text();
+            QCOMPARE(tile->findChild<QLabel*>(QStringLiteral("choiceText"))->text(),
+                QStringLiteral("Choice ") + badge);
+            onScreen << badge;
+        }
+        QStringList sessionOrder;
+        for (const Choice& choice : m_page->session().currentChoices())
+            sessionOrder << choice.label;
+        QCOMPARE(onScreen, sessionOrder);
+
+        tapTile(QStringLiteral("D"));
+        QTest::keyClick(examView(), Qt::Key_Right);
+        QCOMPARE(m_submitted.size(), 1);
+        QCOMPARE(m_submitted.first().score, 1);
     }
 
     void clockCountsDownAndSubmitsAtTimeOut()

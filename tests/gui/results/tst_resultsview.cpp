@@ -161,6 +161,32 @@ private slots:
         QCOMPARE(row.data(ResultListModel::PassedRole).toBool(), passed);
     }
 
+    void subtitleNamesTheCandidate_data()
+    {
+        QTest::addColumn<QString>("candidate");
+        QTest::addColumn<QString>("username");
+        QTest::addColumn<QString>("subtitle");
+        QTest::newRow("stored before names were kept")
+            << QString() << QStringLiteral("ann") << QStringLiteral("ann • 2024-03-05 14:07:09");
+        QTest::newRow("candidate and account") << QStringLiteral("Ann Lee (%1)") << QStringLiteral("ann")
+                                               << QStringLiteral("Ann Lee (%1) (ann) • 2024-03-05 14:07:09");
+        QTest::newRow("same name once")
+            << QStringLiteral("ann") << QStringLiteral("ann") << QStringLiteral("ann • 2024-03-05 14:07:09");
+        QTest::newRow("no account") << QStringLiteral("Ann Lee") << QString()
+                                    << QStringLiteral("Ann Lee • 2024-03-05 14:07:09");
+    }
+    void subtitleNamesTheCandidate()
+    {
+        QFETCH(QString, candidate);
+        QFETCH(QString, username);
+        QFETCH(QString, subtitle);
+        m_results = { record(QString()), record(QString()) };
+        m_results[0].candidate = candidate;
+        m_results[0].username = username;
+        build();
+        QCOMPARE(index(0).data(ResultListModel::SubtitleRole).toString(), subtitle);
+    }
+
     // The badge is green or red by verdict; a line parts each row from the
     // next, and none follows the last.
     void rowsArePaintedApart()
