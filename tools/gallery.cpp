@@ -133,12 +133,14 @@ void stage(const QString& scene, RootView& root)
         });
     } else if (scene == QLatin1String("import")) {
         shell->setPageIndex(AppShell::ImportPage);
-    } else if (scene == QLatin1String("exam")) {
+    } else if (scene == QLatin1String("exam") || scene == QLatin1String("exam-multiple")) {
         shell->setPageIndex(AppShell::TakeExamPage);
-        QTimer::singleShot(300, shell, [shell] {
+        QTimer::singleShot(300, shell, [shell, scene] {
             auto* name = find<QLineEdit>(shell, "candidateNameEdit");
             QTest::keyClicks(name, QStringLiteral("Ann"));
             QTest::keyClick(name, Qt::Key_Return);
+            if (scene == QLatin1String("exam-multiple"))
+                QTest::keyClick(find(shell, "examView"), Qt::Key_Right);
         });
     } else if (scene == QLatin1String("results")) {
         shell->setPageIndex(AppShell::ResultsPage);
