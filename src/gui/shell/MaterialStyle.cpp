@@ -1,6 +1,7 @@
 #include "gui/shell/MaterialStyle.h"
 
 #include "gui/shell/ThemeController.h"
+#include "gui/widgets/DialogChrome.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -23,9 +24,7 @@ QColor withAlpha(QRgb rgb, double alpha)
     return color;
 }
 
-// Keeps a drop-down's popup window cut to rounded corners at every size.
-// Without a compositor a window has no transparent pixels, so the corners
-// are cut away rather than painted transparent.
+// Keeps a popup window cut to rounded corners at every size.
 class RoundedPopup : public QObject {
 public:
     using QObject::QObject;
@@ -33,12 +32,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
-            auto* popup = static_cast<QWidget*>(watched);
-            QPainterPath path;
-            path.addRoundedRect(QRectF(popup->rect()), MaterialStyle::menuRadius, MaterialStyle::menuRadius);
-            popup->setMask(QRegion(path.toFillPolygon().toPolygon()));
-        }
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+            dialogchrome::cutCorners(static_cast<QWidget*>(watched), MaterialStyle::menuRadius);
         return false;
     }
 };

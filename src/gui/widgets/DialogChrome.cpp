@@ -67,7 +67,7 @@ protected:
             delete m_scrim;
             break;
         case QEvent::Resize:
-            round();
+            cutCorners(m_dialog, radius);
             break;
         default:
             break;
@@ -97,20 +97,18 @@ private:
         m_dialog->move(frame.topLeft());
     }
 
-    // Without a compositor a window has no transparent pixels, so the
-    // corners are cut away.
-    void round()
-    {
-        QPainterPath path;
-        path.addRoundedRect(QRectF(m_dialog->rect()), radius, radius);
-        m_dialog->setMask(QRegion(path.toFillPolygon().toPolygon()));
-    }
-
     QDialog* m_dialog;
     QPointer<Scrim> m_scrim;
 };
 
 } // namespace
+
+void cutCorners(QWidget* window, int cornerRadius)
+{
+    QPainterPath path;
+    path.addRoundedRect(QRectF(window->rect()), cornerRadius, cornerRadius);
+    window->setMask(QRegion(path.toFillPolygon().toPolygon()));
+}
 
 void apply(QDialog* dialog)
 {

@@ -3,6 +3,7 @@
 #include "gui/AppExport.h"
 
 class QDialog;
+class QWidget;
 
 namespace quizmoor {
 
@@ -17,6 +18,10 @@ constexpr int windowMargin = 24;
 // to while it is shown, and a place centred over that window, no larger
 // than the window allows. The dialog draws its own title and close action.
 QUIZMOOR_APP_EXPORT void apply(QDialog* dialog);
+
+// Cuts a window to rounded corners. Without a compositor a window has no
+// transparent pixels, so the corners are cut away rather than painted.
+QUIZMOOR_APP_EXPORT void cutCorners(QWidget* window, int cornerRadius);
 
 } // namespace dialogchrome
 
