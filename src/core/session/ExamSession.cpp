@@ -112,6 +112,16 @@ ExamSession::Move ExamSession::previous()
     return Move::Moved;
 }
 
+ExamSession::Move ExamSession::goTo(qsizetype position)
+{
+    if (!isRunning() || position < 0 || position >= m_order.size() || position == m_index)
+        return Move::Unchanged;
+    m_index = position;
+    m_showAnswer = false;
+    m_imageEnlarged = false;
+    return Move::Moved;
+}
+
 void ExamSession::setFlagged(bool flagged)
 {
     if (flagged)

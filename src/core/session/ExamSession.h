@@ -56,6 +56,10 @@ public:
     // Next at the last position asks for submission instead of moving.
     Move next();
     Move previous();
+    // Straight to a position, hiding the answer and shrinking the picture
+    // as Next and Previous do; Unchanged for the current position or one
+    // outside the order.
+    Move goTo(qsizetype position);
 
     bool showAnswer() const { return m_showAnswer; }
     void toggleAnswer() { m_showAnswer = !m_showAnswer; }
@@ -65,6 +69,7 @@ public:
     bool isFlagged() const { return m_flags.contains(m_index); }
     void setFlagged(bool flagged);
     qsizetype flaggedCount() const { return m_flags.size(); }
+    const QSet<qsizetype>& flags() const { return m_flags; }
 
     bool isSelected(const QString& label) const { return m_answers.isSelected(m_index, label); }
     void toggleChoice(const QString& label);
@@ -73,6 +78,7 @@ public:
     const BoxMapping* mapping() const;
     void setMapping(const BoxMapping& mapping) { m_answers.setMapping(m_index, mapping); }
     qsizetype answeredCount() const { return m_answers.answeredCount(); }
+    const SessionAnswers& answers() const { return m_answers; }
 
     // One clock step. Nothing when no attempt runs; timedOut means the
     // attempt must be submitted now.

@@ -1,12 +1,16 @@
 #include "gui/exam/ExamView.h"
 
 #include "core/session/ExamSession.h"
+#include "core/session/Navigator.h"
 #include "core/theme/CssColor.h"
+#include "gui/exam/NavigatorPanel.h"
 #include "gui/exam/QuestionPanel.h"
 #include "gui/shell/ThemeController.h"
 #include "gui/widgets/CrossFade.h"
 #include "gui/widgets/ElidedLabel.h"
+#include "gui/widgets/Icons.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -24,6 +28,7 @@ namespace {
 constexpr QRgb canvasGrey = 0xFFECEEF1;
 constexpr QRgb answerFill = 0xFFE3F2FD;
 constexpr QRgb answerBorder = 0xFF2196F3;
+constexpr QRgb panelFill = 0xFFFCFCFD; // the choice tiles' near-white
 
 QSize screenSize(const QWidget* widget)
 {
@@ -100,6 +105,22 @@ QString ExamView::scaledStyleSheet() const
                .arg(css::color(answerFill), px(1.5), css::color(answerBorder), px(8));
     sheet += QStringLiteral("#answerText { color: #0B2545; font-size: %1; font-weight: 700; }\n").arg(px(15));
     sheet += QStringLiteral("QScrollBar:vertical { width: %1; margin: %2 0; }\n").arg(px(10), px(2));
+    // A standard icon button that stays tinted while its panel is open.
+    sheet += QStringLiteral("QPushButton[examKind=\"icon\"] { background: transparent; border: none;"
+                            " border-radius: %1px; padding: 0; }\n")
+                 .arg(l.px(40) / 2);
+    sheet += QStringLiteral("QPushButton[examKind=\"icon\"]:hover { background: %1; }\n")
+                 .arg(css::rgba(s.onSurfaceVariant, 20));
+    sheet += QStringLiteral("QPushButton[examKind=\"icon\"]:checked { background: %1; }\n")
+                 .arg(css::color(s.secondaryContainer));
+    sheet += QStringLiteral("QFrame#examNavigatorPanel { background: %1; border: 1px solid rgba(0, 0, 0, 10);"
+                            " border-radius: %2; }\n")
+                 .arg(css::color(panelFill), px(18));
+    sheet += QStringLiteral("QListView#examNavigator { background: transparent; border: none; }\n");
+    sheet += QStringLiteral("QLabel#navigatorTitle { color: #000000; font-size: %1; font-weight: 800; }\n")
+                 .arg(px(18));
+    sheet += QStringLiteral("QLabel#navigatorLegendText { color: %1; font-size: %2; }\n")
+                 .arg(css::color(s.onSurfaceVariant), px(13));
     return sheet;
 }
 
@@ -117,13 +138,22 @@ void ExamView::buildCanvas()
     column->setSpacing(0);
     column->addWidget(buildTopBar());
     column->addWidget(buildStatusBar());
+    auto* middle = new QHBoxLayout;
+    middle->setSpacing(m_layout.px(20));
     m_questionHost = new QWidget(m_canvas);
     m_questionHost->setObjectName(QStringLiteral("questionArea"));
     auto* hostLayout = new QVBoxLayout(m_questionHost);
     hostLayout->setContentsMargins(0, m_layout.px(4), 0, 0);
-    column->addWidget(m_questionHost, 1);
+    middle->addWidget(m_questionHost, 1);
+    m_navigator = new NavigatorPanel(m_session, m_layout, m_canvas);
+    connect(m_navigator, &NavigatorPanel::positionChosen, this, &ExamView::goTo);
+    connect(m_navigator, &NavigatorPanel::reviewFlaggedRequested, this, &ExamView::reviewFlagged);
+    connect(m_navigator, &NavigatorPanel::leaveRequested, this, [this] { setFocus(Qt::OtherFocusReason); });
+    middle->addWidget(m_navigator);
+    column->addLayout(middle, 1);
     column->addSpacing(m_layout.px(28));
     column->addWidget(buildBottomBar());
+    showNavigator();
     m_canvas->show();
     showPosition(false);
 }
@@ -177,6 +207,26 @@ QWidget* ExamView::buildTopBar()
     row->addWidget(m_topAnswer);
     row->addWidget(reset);
     row->addStretch(1);
+
+    m_navigatorButton = button(QStringLiteral("examNavigatorButton"), QString(), "icon", QSize(40, 40));
+    m_navigatorButton->setCheckable(true);
+    m_navigatorButton->setToolTip(QStringLiteral("Navigator (N)"));
+    m_navigatorButton->setAccessibleName(QStringLiteral("Navigator"));
+    const ColorScheme& scheme = ThemeController::instance().scheme();
+    const int iconSide = m_layout.px(24);
+    QIcon icon;
+    for (const qreal ratio : { 1.0, 2.0 }) {
+        icon.addPixmap(
+            icons::pixmap(IconName::GridView, QColor::fromRgba(scheme.onSurfaceVariant), iconSide, ratio),
+            QIcon::Normal, QIcon::Off);
+        icon.addPixmap(
+            icons::pixmap(IconName::GridView, QColor::fromRgba(scheme.onSecondaryContainer), iconSide, ratio),
+            QIcon::Normal, QIcon::On);
+    }
+    m_navigatorButton->setIcon(icon);
+    m_navigatorButton->setIconSize(QSize(iconSide, iconSide));
+    connect(m_navigatorButton, &QPushButton::clicked, this, &ExamView::toggleNavigator);
+    row->addWidget(m_navigatorButton);
     row->addWidget(exit);
     return bar;
 }
@@ -266,6 +316,7 @@ void ExamView::refresh()
     const QSignalBlocker blocker(m_flag);
     m_flag->setChecked(m_session.isFlagged());
     m_panel->refresh();
+    m_navigator->refresh();
 }
 
 void ExamView::showPosition(bool animated)
@@ -319,11 +370,47 @@ void ExamView::toggleAnswer()
     refresh();
 }
 
+bool ExamView::isNavigatorOpen() const
+{
+    return m_navigatorWanted.value_or(!m_layout.compact && m_layout.scale >= 1.0);
+}
+
+void ExamView::toggleNavigator()
+{
+    m_navigatorWanted = !isNavigatorOpen();
+    showNavigator();
+}
+
+void ExamView::showNavigator()
+{
+    const bool open = isNavigatorOpen();
+    // A closing panel must not take the keys with it.
+    if (!open && m_navigator->isAncestorOf(QApplication::focusWidget()))
+        setFocus(Qt::OtherFocusReason);
+    m_navigator->setVisible(open);
+    const QSignalBlocker blocker(m_navigatorButton);
+    m_navigatorButton->setChecked(open);
+}
+
+void ExamView::goTo(qsizetype position)
+{
+    if (m_session.goTo(position) == ExamSession::Move::Moved)
+        showPosition(true);
+}
+
+void ExamView::reviewFlagged()
+{
+    const std::optional<qsizetype> next
+        = navigator::nextFlagged(m_session.position(), m_session.count(), m_session.flags());
+    if (next)
+        goTo(*next);
+}
+
 void ExamView::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
-    const bool handled
-        = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Space || key == Qt::Key_A;
+    const bool handled = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Space
+        || key == Qt::Key_A || key == Qt::Key_N;
     if (!handled || !m_session.isRunning()) {
         QWidget::keyPressEvent(event);
         return;
@@ -335,6 +422,8 @@ void ExamView::keyPressEvent(QKeyEvent* event)
         previous();
     else if (key == Qt::Key_Right)
         next();
+    else if (key == Qt::Key_N)
+        toggleNavigator();
     else
         toggleAnswer();
 }

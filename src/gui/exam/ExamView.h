@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -13,6 +15,7 @@ namespace quizmoor {
 
 class ElidedLabel;
 class ExamSession;
+class NavigatorPanel;
 class QuestionPanel;
 
 // The full-screen view of a running attempt: clock and actions on top, the
@@ -30,6 +33,10 @@ public:
 
     const ExamLayout& examLayout() const { return m_layout; }
     QuestionPanel* questionPanel() const { return m_panel; }
+    NavigatorPanel* navigator() const { return m_navigator; }
+    // Open from the start only where the whole design canvas fits unscaled;
+    // once the candidate toggles it, that choice holds for the attempt.
+    bool isNavigatorOpen() const;
     // Shows what the session says: the clock, counts, buttons and, when the
     // position changed, the question of the new position.
     void refresh();
@@ -58,6 +65,10 @@ private:
     void next();
     void previous();
     void toggleAnswer();
+    void toggleNavigator();
+    void showNavigator();
+    void goTo(qsizetype position);
+    void reviewFlagged();
 
     ExamSession& m_session;
     ExamLayout m_layout;
@@ -74,6 +85,9 @@ private:
     QPushButton* m_next = nullptr;
     QPushButton* m_bottomAnswer = nullptr;
     QCheckBox* m_flag = nullptr;
+    QPushButton* m_navigatorButton = nullptr;
+    NavigatorPanel* m_navigator = nullptr;
+    std::optional<bool> m_navigatorWanted;
 };
 
 } // namespace quizmoor

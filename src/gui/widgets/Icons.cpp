@@ -125,6 +125,9 @@ QString glyph(IconName name)
     case IconName::PlayArrow:
         code = 0xe037;
         break;
+    case IconName::GridView:
+        code = 0xe9b0;
+        break;
     }
     return QString(QChar(code));
 }

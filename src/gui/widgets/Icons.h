@@ -35,6 +35,7 @@ enum class IconName {
     Info,
     Close,
     PlayArrow,
+    GridView,
 };
 
 namespace icons {

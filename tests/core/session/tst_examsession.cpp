@@ -135,6 +135,36 @@ private slots:
         QVERIFY(!session.tick(startTime.addSecs(5)));
     }
 
+    // A jump moves as Next and Previous do, and only inside the order.
+    void goToMovesInsideTheOrderOnly_data()
+    {
+        QTest::addColumn<qsizetype>("target");
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("forward past several") << qsizetype(3) << true;
+        QTest::newRow("back to the first") << qsizetype(0) << true;
+        QTest::newRow("the current position") << qsizetype(1) << false;
+        QTest::newRow("before the first") << qsizetype(-1) << false;
+        QTest::newRow("past the last") << qsizetype(4) << false;
+    }
+    void goToMovesInsideTheOrderOnly()
+    {
+        QFETCH(qsizetype, target);
+        QFETCH(bool, moves);
+        const Exam exam = examOf(4);
+        ExamSession session(exam);
+        QCOMPARE(session.goTo(0), ExamSession::Move::Unchanged); // nothing runs yet
+        QRandomGenerator random(1);
+        session.start(QStringLiteral("Ann"), startTime, random);
+        session.next();
+        session.toggleAnswer();
+        session.toggleImageEnlarged();
+        QCOMPARE(session.goTo(target), moves ? ExamSession::Move::Moved : ExamSession::Move::Unchanged);
+        QCOMPARE(session.position(), moves ? target : 1);
+        // A revealed answer stays while the candidate stays.
+        QCOMPARE(session.showAnswer(), !moves);
+        QCOMPARE(session.imageEnlarged(), !moves);
+    }
+
     void submitAsksWhileSomethingIsOpen_data()
     {
         QTest::addColumn<int>("count");

@@ -1,6 +1,7 @@
 #include "core/model/Exam.h"
 #include "gui/exam/ChoiceTile.h"
 #include "gui/exam/ExamView.h"
+#include "gui/exam/NavigatorPanel.h"
 #include "gui/exam/PictureDialog.h"
 #include "gui/exam/QuestionPanel.h"
 #include "gui/exam/TakeExamStartView.h"
@@ -14,8 +15,10 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -111,6 +114,19 @@ private:
         QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(tile->width() - 20, tile->height() / 2));
     }
     qsizetype position() const { return m_page->session().position(); }
+    QListView* navigatorGrid() const { return find<QListView>(QStringLiteral("examNavigator")); }
+    QWidget* navigatorPanel() const { return examView()->navigator(); }
+    void clickCell(int row)
+    {
+        QListView* grid = navigatorGrid();
+        const QModelIndex index = grid->model()->index(row, 0);
+        grid->scrollTo(index);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+    }
+    QString cellText(int row) const
+    {
+        return navigatorGrid()->model()->index(row, 0).data(Qt::AccessibleDescriptionRole).toString();
+    }
 
 private slots:
     void init()
@@ -590,6 +606,161 @@ private slots:
                            ->findChild<QLabel*>(QStringLiteral("choiceText"));
         QCOMPARE(choice->text(), markup);
         QCOMPARE(choice->textFormat(), Qt::PlainText);
+    }
+
+    // Open by default only where the canvas shows unscaled; opened by hand it
+    // fits the window whole, five cells a row, and 200 questions scroll.
+    void navigatorFitsAndScrolls_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<bool>("openByDefault");
+        QTest::newRow("1280x800, compact") << QSize(1280, 800) << false;
+        QTest::newRow("1550x880, scaled down") << QSize(1550, 880) << false;
+        QTest::newRow("1600x900") << QSize(1600, 900) << true;
+        QTest::newRow("1920x1080") << QSize(1920, 1080) << true;
+    }
+    void navigatorFitsAndScrolls()
+    {
+        QFETCH(QSize, window);
+        QFETCH(bool, openByDefault);
+        m_exam = examOf(200);
+        build(window);
+        startAs(QStringLiteral("Ann"));
+        auto* button = find<QPushButton>(QStringLiteral("examNavigatorButton"));
+        QCOMPARE(button->toolTip(), QStringLiteral("Navigator (N)"));
+        QVERIFY(!button->icon().isNull());
+        QCOMPARE(navigatorPanel()->isVisible(), openByDefault);
+        QCOMPARE(button->isChecked(), openByDefault);
+        if (!openByDefault)
+            QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(navigatorPanel()->isVisible());
+        QVERIFY(button->isChecked());
+
+        const auto inPage
+            = [this](QWidget* w) { return QRect(w->mapTo(m_page.get(), QPoint(0, 0)), w->size()); };
+        const QRect panel = inPage(navigatorPanel());
+        QVERIFY(m_page->rect().contains(panel));
+        // Nothing of the panel is squeezed out of it.
+        for (const QString& name : { QStringLiteral("examNavigator"), QStringLiteral("examReviewFlagged"),
+                 QStringLiteral("navigatorLegend") }) {
+            auto* part = find<QWidget>(name);
+            QVERIFY2(part->isVisible() && panel.contains(inPage(part)), qPrintable(name));
+            QVERIFY2(part->height() >= part->minimumSizeHint().height(), qPrintable(name));
+        }
+        // Nor is the panel on the question or the bottom bar.
+        QVERIFY(!inPage(find<QWidget>(QStringLiteral("questionArea"))).intersects(panel));
+        QVERIFY(!inPage(find<QWidget>(QStringLiteral("examBottomBar"))).intersects(panel));
+
+        QListView* grid = navigatorGrid();
+        const auto cellRect = [grid](int row) { return grid->visualRect(grid->model()->index(row, 0)); };
+        QCOMPARE(cellRect(4).top(), cellRect(0).top());
+        QVERIFY(cellRect(5).top() > cellRect(0).top());
+        QVERIFY(grid->viewport()->rect().contains(cellRect(4)));
+        QVERIFY(grid->verticalScrollBar()->maximum() > 0);
+        clickCell(199);
+        QCOMPARE(position(), 199);
+        QCOMPARE(text(QStringLiteral("examPosition")), QStringLiteral("Q:200"));
+    }
+
+    void navigatorMovesByClickAndKeys()
+    {
+        build();
+        startAs(QStringLiteral("Ann"));
+        QVERIFY(navigatorPanel()->isVisible());
+
+        clickCell(3);
+        QCOMPARE(position(), 3);
+        QTRY_COMPARE(examView()->questionPanel()->position(), 3);
+        QCOMPARE(text(QStringLiteral("examPosition")), QStringLiteral("Q:4"));
+        // A click leaves the keys with the question.
+        QVERIFY(examView()->hasFocus());
+        QTest::keyClick(examView(), Qt::Key_Right);
+        QCOMPARE(position(), 4);
+
+        // Tab reaches the grid at the question shown; arrows walk the grid
+        // alone, Enter and Space go to the focused cell.
+        QTest::keyClick(examView(), Qt::Key_Tab);
+        QListView* grid = navigatorGrid();
+        QTRY_VERIFY(grid->hasFocus());
+        QCOMPARE(grid->currentIndex().row(), 4);
+        QTest::keyClick(grid, Qt::Key_Right); // round to the second row
+        QTest::keyClick(grid, Qt::Key_Up);
+        QTest::keyClick(grid, Qt::Key_Right);
+        QCOMPARE(grid->currentIndex().row(), 1);
+        QCOMPARE(position(), 4);
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(position(), 1);
+        QTest::keyClick(grid, Qt::Key_Left);
+        QTest::keyClick(grid, Qt::Key_Left); // at the first cell: stays in the grid
+        QCOMPARE(position(), 1);
+        QTest::keyClick(grid, Qt::Key_Space);
+        QCOMPARE(position(), 0);
+        QVERIFY(!m_page->session().showAnswer());
+        // The exam's other keys still work from the grid; Escape hands the
+        // keys back.
+        QTest::keyClick(grid, Qt::Key_A);
+        QVERIFY(m_page->session().showAnswer());
+        QTest::keyClick(grid, Qt::Key_Escape);
+        QVERIFY(examView()->hasFocus());
+
+        // N and the button toggle; a closing panel gives the keys back.
+        auto* button = find<QPushButton>(QStringLiteral("examNavigatorButton"));
+        QTest::keyClick(examView(), Qt::Key_Tab);
+        QTRY_VERIFY(grid->hasFocus());
+        QTest::keyClick(grid, Qt::Key_N);
+        QVERIFY(!navigatorPanel()->isVisible());
+        QVERIFY(!button->isChecked());
+        QVERIFY(examView()->hasFocus());
+        QTest::keyClick(examView(), Qt::Key_N);
+        QVERIFY(navigatorPanel()->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(!navigatorPanel()->isVisible());
+        // The candidate's choice outlasts a new scale, not the attempt.
+        m_page->resize(1920, 1080);
+        QTRY_COMPARE(examView()->examLayout().scale, 1.2);
+        QVERIFY(!navigatorPanel()->isVisible());
+        QVERIFY(!find<QPushButton>(QStringLiteral("examNavigatorButton"))->isChecked());
+        QTest::mouseClick(find<QPushButton>(QStringLiteral("examTopExit")), Qt::LeftButton);
+        QVERIFY(!m_page->session().isRunning());
+        startAs(QStringLiteral("Ann"));
+        QVERIFY(navigatorPanel()->isVisible());
+    }
+
+    void reviewFlaggedWalksTheFlagsInOrder()
+    {
+        build();
+        startAs(QStringLiteral("Ann"));
+        auto* review = find<QPushButton>(QStringLiteral("examReviewFlagged"));
+        QVERIFY(!review->isEnabled());
+        auto* flag = find<QCheckBox>(QStringLiteral("examFlag"));
+        tapTile(QStringLiteral("A"));
+        QTest::keyClick(examView(), Qt::Key_Right);
+        QTest::mouseClick(flag, Qt::LeftButton);
+        QTest::keyClick(examView(), Qt::Key_Right);
+        QTest::keyClick(examView(), Qt::Key_Right);
+        QTest::keyClick(examView(), Qt::Key_Right);
+        QTest::mouseClick(flag, Qt::LeftButton);
+        QTest::keyClick(examView(), Qt::Key_Right);
+        QCOMPARE(position(), 5);
+        QVERIFY(review->isEnabled());
+        QCOMPARE(cellText(0), QStringLiteral("Question 1, answered"));
+        QCOMPARE(cellText(1), QStringLiteral("Question 2, unanswered, flagged"));
+        QCOMPARE(cellText(5), QStringLiteral("Question 6, unanswered, current"));
+
+        QList<qsizetype> walked;
+        for (int i = 0; i < 3; ++i) {
+            QTest::mouseClick(review, Qt::LeftButton);
+            walked << position();
+        }
+        QCOMPARE(walked, (QList<qsizetype> { 1, 4, 1 }));
+        QCOMPARE(cellText(1), QStringLiteral("Question 2, unanswered, flagged, current"));
+        QTRY_COMPARE(examView()->questionPanel()->position(), 1);
+        QVERIFY(flag->isChecked());
+        QTest::mouseClick(flag, Qt::LeftButton);
+        QTest::mouseClick(review, Qt::LeftButton);
+        QCOMPARE(position(), 4);
+        QTest::mouseClick(flag, Qt::LeftButton);
+        QVERIFY(!review->isEnabled());
     }
 
     void viewScalesToTheWindow_data()
