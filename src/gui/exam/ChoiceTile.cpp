@@ -4,7 +4,9 @@
 #include "core/model/ImageData.h"
 #include "core/session/ExamLayout.h"
 #include "core/text/Text.h"
+#include "gui/results/ResultColors.h"
 #include "gui/shell/ThemeController.h"
+#include "gui/widgets/Icons.h"
 #include "gui/widgets/PictureLoader.h"
 #include "gui/widgets/PictureView.h"
 
@@ -28,6 +30,7 @@ ChoiceTile::ChoiceTile(const Choice& choice, const ExamLayout& layout, QWidget* 
     : QWidget(parent)
     , m_label(choice.label)
     , m_radius(layout.px(18))
+    , m_iconSide(layout.px(24))
 {
     setObjectName(QStringLiteral("choiceTile_") + choice.label.toUpper());
     setCursor(Qt::PointingHandCursor);
@@ -74,7 +77,43 @@ ChoiceTile::ChoiceTile(const Choice& choice, const ExamLayout& layout, QWidget* 
         column->addWidget(m_picture, 0, Qt::AlignLeft);
     }
     row->addLayout(column, 1);
+
+    // Its room is kept while hidden, so revealing the answer never wraps
+    // the choice's text anew.
+    m_markIcon = new QLabel(this);
+    m_markIcon->setObjectName(QStringLiteral("choiceMark"));
+    m_markIcon->setAlignment(Qt::AlignCenter);
+    m_markIcon->setFixedSize(layout.px(36), layout.px(36));
+    QSizePolicy keep = m_markIcon->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    m_markIcon->setSizePolicy(keep);
+    m_markIcon->hide();
+    row->addWidget(m_markIcon, 0, Qt::AlignTop);
     setSelected(false);
+}
+
+void ChoiceTile::setMark(ChoiceMark mark)
+{
+    if (mark == m_mark)
+        return;
+    m_mark = mark;
+    setProperty("mark",
+        mark == ChoiceMark::Correct     ? QStringLiteral("correct")
+            : mark == ChoiceMark::Wrong ? QStringLiteral("wrong")
+                                        : QString());
+    if (mark == ChoiceMark::None) {
+        m_markIcon->hide();
+        m_markIcon->setAccessibleName(QString());
+    } else {
+        const bool correct = mark == ChoiceMark::Correct;
+        const QColor color = QColor::fromRgba(
+            correct ? resultColors::darkGreen : ThemeController::instance().scheme().error);
+        m_markIcon->setPixmap(icons::pixmap(
+            correct ? IconName::CheckCircle : IconName::Cancel, color, m_iconSide, devicePixelRatioF()));
+        m_markIcon->setAccessibleName(correct ? QStringLiteral("Correct") : QStringLiteral("Wrong"));
+        m_markIcon->show();
+    }
+    update();
 }
 
 void ChoiceTile::setSelected(bool selected)
@@ -98,8 +137,14 @@ void ChoiceTile::paintEvent(QPaintEvent*)
         painter.setBrush(QColor::fromRgba(fill));
         painter.setPen(QPen(QColor::fromRgba(scheme.primary), 1.5));
     } else {
-        painter.setBrush(QColor::fromRgba(unselectedFill));
+        // A correct choice left out is tinted as the results page tints a pass.
+        painter.setBrush(
+            QColor::fromRgba(m_mark == ChoiceMark::Correct ? resultColors::lightGreen : unselectedFill));
         painter.setPen(QPen(underMouse() ? QColor(0, 0, 0, 28) : QColor(0, 0, 0, 10), 1.0));
+    }
+    if (m_mark != ChoiceMark::None) {
+        const QRgb edge = m_mark == ChoiceMark::Correct ? resultColors::darkGreen : scheme.error;
+        painter.setPen(QPen(QColor::fromRgba(edge), 2.0));
     }
     painter.drawRoundedRect(box, m_radius, m_radius);
 }

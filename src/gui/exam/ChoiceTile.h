@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/session/ChoiceMark.h"
 #include "gui/AppExport.h"
 
 #include <QWidget>
@@ -14,7 +15,8 @@ class PictureView;
 
 // One answer choice in the exam: a round badge with the label, the text and
 // an optional picture. A tap on the tile selects; a tap on the picture only
-// opens it.
+// opens it. While the answer is revealed the tile carries its mark: an icon
+// at its end and an edge in the verdict's colour, over the selection it shows.
 class QUIZMOOR_APP_EXPORT ChoiceTile : public QWidget {
     Q_OBJECT
 
@@ -23,6 +25,8 @@ public:
 
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
+    void setMark(ChoiceMark mark);
+    ChoiceMark mark() const { return m_mark; }
     QString label() const { return m_label; }
     PictureView* picture() const { return m_picture; }
 
@@ -38,9 +42,12 @@ protected:
 private:
     QString m_label;
     int m_radius;
+    int m_iconSide;
     bool m_selected = false;
+    ChoiceMark m_mark = ChoiceMark::None;
     bool m_pressed = false;
     QLabel* m_badge = nullptr;
+    QLabel* m_markIcon = nullptr;
     PictureView* m_picture = nullptr;
 };
 

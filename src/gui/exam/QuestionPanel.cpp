@@ -2,6 +2,7 @@
 
 #include "core/model/ImageData.h"
 #include "core/model/Question.h"
+#include "core/session/ChoiceMark.h"
 #include "core/session/ExamSession.h"
 #include "core/session/QuestionContent.h"
 #include "core/text/Text.h"
@@ -64,6 +65,7 @@ QuestionPanel::QuestionPanel(ExamSession& session, const ExamLayout& layout, QWi
     , m_session(session)
     , m_layout(layout)
     , m_position(session.position())
+    , m_correct(session.currentQuestion().correct)
 {
     setObjectName(QStringLiteral("questionPanel"));
     setProperty("position", qlonglong(m_position));
@@ -211,8 +213,12 @@ QSize QuestionPanel::pictureBounds() const
 
 void QuestionPanel::refresh()
 {
-    for (ChoiceTile* tile : std::as_const(m_tiles))
-        tile->setSelected(m_session.isSelected(tile->label()));
+    for (ChoiceTile* tile : std::as_const(m_tiles)) {
+        const bool selected = m_session.isSelected(tile->label());
+        tile->setSelected(selected);
+        tile->setMark(
+            m_session.showAnswer() ? choiceMark(tile->label(), selected, m_correct) : ChoiceMark::None);
+    }
     m_answerBox->setVisible(m_session.showAnswer());
     if (m_picture && m_pictureEnlarged != m_session.imageEnlarged()) {
         m_pictureEnlarged = m_session.imageEnlarged();

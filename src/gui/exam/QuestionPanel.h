@@ -4,6 +4,7 @@
 #include "gui/AppExport.h"
 
 #include <QList>
+#include <QStringList>
 #include <QWidget>
 
 class QScrollArea;
@@ -50,6 +51,7 @@ private:
     PictureView* m_picture = nullptr;
     bool m_pictureEnlarged = false;
     QList<ChoiceTile*> m_tiles;
+    QStringList m_correct;
     QWidget* m_answerBox = nullptr;
     DragDropExamQuestion* m_dragDrop = nullptr;
 };

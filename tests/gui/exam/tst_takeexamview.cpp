@@ -763,6 +763,51 @@ private slots:
         QVERIFY(!review->isEnabled());
     }
 
+    // Revealing marks every correct choice and a chosen wrong one, without
+    // moving the tiles' text; hiding takes the marks away.
+    void revealMarksTheChoices()
+    {
+        m_exam.questions = { choiceQuestion(QStringLiteral("multiple"), QStringLiteral("Q"),
+            { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D") },
+            { QStringLiteral(" a"), QStringLiteral("c ") }) };
+        build();
+        startAs(QStringLiteral("Ann"));
+        tapTile(QStringLiteral("A"));
+        tapTile(QStringLiteral("B"));
+        const auto tile = [this](const char* label) {
+            return find<ChoiceTile>(QStringLiteral("choiceTile_") + QLatin1String(label));
+        };
+        const auto markIcon
+            = [](ChoiceTile* t) { return t->findChild<QLabel*>(QStringLiteral("choiceMark")); };
+        const auto textRect
+            = [](ChoiceTile* t) { return t->findChild<QLabel*>(QStringLiteral("choiceText"))->geometry(); };
+        const QRect textBefore = textRect(tile("A"));
+        for (const char* label : { "A", "B", "C", "D" }) {
+            QCOMPARE(tile(label)->mark(), ChoiceMark::None);
+            QVERIFY(!markIcon(tile(label))->isVisible());
+        }
+
+        QTest::keyClick(examView(), Qt::Key_Space);
+        QCOMPARE(tile("A")->mark(), ChoiceMark::Correct);
+        QCOMPARE(tile("B")->mark(), ChoiceMark::Wrong);
+        QCOMPARE(tile("C")->mark(), ChoiceMark::Correct);
+        QCOMPARE(tile("D")->mark(), ChoiceMark::None);
+        QVERIFY(markIcon(tile("A"))->isVisible());
+        QCOMPARE(markIcon(tile("B"))->accessibleName(), QStringLiteral("Wrong"));
+        QVERIFY(!markIcon(tile("D"))->isVisible());
+        QVERIFY(tile("A")->isSelected() && tile("B")->isSelected() && !tile("C")->isSelected());
+        QCOMPARE(textRect(tile("A")), textBefore);
+        // A change of mind while the answer shows is marked at once.
+        tapTile(QStringLiteral("B"));
+        QCOMPARE(tile("B")->mark(), ChoiceMark::None);
+
+        QTest::mouseClick(find<QPushButton>(QStringLiteral("examTopAnswer")), Qt::LeftButton);
+        for (const char* label : { "A", "B", "C", "D" }) {
+            QCOMPARE(tile(label)->mark(), ChoiceMark::None);
+            QVERIFY(!markIcon(tile(label))->isVisible());
+        }
+    }
+
     void viewScalesToTheWindow_data()
     {
         QTest::addColumn<QSize>("window");
