@@ -8,6 +8,7 @@
 #include "core/model/Exam.h"
 #include "core/model/ResultRecord.h"
 #include "gui/builder/QuestionEditorDialog.h"
+#include "gui/exam/ExamView.h"
 #include "gui/import/ImportReportDialog.h"
 #include "gui/shell/AppShell.h"
 #include "gui/shell/AppThemeName.h"
@@ -141,6 +142,48 @@ void stage(const QString& scene, RootView& root)
             QTest::keyClick(name, Qt::Key_Return);
             if (scene == QLatin1String("exam-multiple"))
                 QTest::keyClick(find(shell, "examView"), Qt::Key_Right);
+        });
+    } else if (scene == QLatin1String("exam-navigator")) {
+        // Forty questions, some answered and flagged, the second revealed
+        // with one right and one wrong choice; the navigator open at any size
+        // and the keyboard in it.
+        Exam& exam = shell->exam();
+        for (int i = 3; i < 40; ++i) {
+            Question copy = exam.questions.at(i % 3);
+            copy.qnum = i + 1;
+            exam.questions << copy;
+        }
+        shell->setPageIndex(AppShell::TakeExamPage);
+        QTimer::singleShot(300, shell, [shell] {
+            auto* name = find<QLineEdit>(shell, "candidateNameEdit");
+            QTest::keyClicks(name, QStringLiteral("Ann"));
+            QTest::keyClick(name, Qt::Key_Return);
+            auto* view = find<ExamView>(shell, "examView");
+            if (!view->isNavigatorOpen())
+                QTest::keyClick(view, Qt::Key_N);
+            const auto tap = [shell](const char* tile) {
+                auto* w = find(shell, tile);
+                QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2));
+            };
+            for (int p = 0; p < 14; ++p) {
+                if (p == 1) {
+                    tap("choiceTile_A");
+                    tap("choiceTile_B");
+                } else if (p % 3 != 2 && p != 6 && p != 10) {
+                    tap(p % 3 == 0 ? "choiceTile_B" : "choiceTile_C");
+                }
+                if (p == 3 || p == 8 || p == 12)
+                    QTest::mouseClick(find(shell, "examFlag"), Qt::LeftButton);
+                QTest::keyClick(view, Qt::Key_Right);
+            }
+            auto* grid = find<QListView>(shell, "examNavigator");
+            QTest::mouseClick(
+                grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 0)).center());
+            QTest::keyClick(view, Qt::Key_Space);
+            // Keyboard focus two cells on, to show its ring beside the current one.
+            QTest::keyClick(view, Qt::Key_Tab);
+            QTest::keyClick(grid, Qt::Key_Right);
+            QTest::keyClick(grid, Qt::Key_Right);
         });
     } else if (scene == QLatin1String("results")) {
         shell->setPageIndex(AppShell::ResultsPage);

@@ -255,14 +255,22 @@ NavigatorPanel::NavigatorPanel(const ExamSession& session, const ExamLayout& lay
     connect(grid, &NavigatorGrid::leave, this, &NavigatorPanel::leaveRequested);
     column->addWidget(grid, 1);
 
-    m_reviewFlagged = new QPushButton(QStringLiteral("Review flagged"), this);
+    // The style sheet sets a button's minimum height anew whenever it
+    // polishes it (as enabling does), so the height is held by a row the
+    // button fills across.
+    auto* buttonRow = new QWidget(this);
+    buttonRow->setFixedHeight(layout.px(44));
+    auto* buttonLayout = new QHBoxLayout(buttonRow);
+    buttonLayout->setContentsMargins(0, 0, 0, 0);
+    m_reviewFlagged = new QPushButton(QStringLiteral("Review flagged"), buttonRow);
     m_reviewFlagged->setObjectName(QStringLiteral("examReviewFlagged"));
     m_reviewFlagged->setProperty("examKind", QStringLiteral("outlined"));
     m_reviewFlagged->setFocusPolicy(Qt::TabFocus);
     m_reviewFlagged->setCursor(Qt::PointingHandCursor);
-    m_reviewFlagged->setFixedHeight(layout.px(44));
+    m_reviewFlagged->setMaximumHeight(layout.px(44));
     connect(m_reviewFlagged, &QPushButton::clicked, this, &NavigatorPanel::reviewFlaggedRequested);
-    column->addWidget(m_reviewFlagged);
+    buttonLayout->addWidget(m_reviewFlagged);
+    column->addWidget(buttonRow);
 
     column->addWidget(buildLegend());
     refresh();
@@ -302,8 +310,8 @@ QWidget* NavigatorPanel::buildLegend()
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(m_layout.px(12));
     grid->setVerticalSpacing(m_layout.px(8));
-    const int side = m_layout.px(22);
-    const qreal swatchScale = m_layout.scale * 22.0 / 40.0;
+    const int side = m_layout.px(24);
+    const qreal swatchScale = m_layout.scale * 24.0 / 40.0;
     const struct {
         NavigatorCell cell;
         const char* text;
@@ -374,7 +382,7 @@ void NavigatorPanel::paintCell(QPainter& painter, const QRectF& rect, const Navi
 
     // Flagged: a triangle folded over the top right corner.
     if (cell.flagged) {
-        const qreal side = std::round(rect.width() * 0.36);
+        const qreal side = std::round(rect.width() * 0.42);
         QPolygonF corner;
         corner << QPointF(rect.right() - side, rect.top()) << rect.topRight()
                << QPointF(rect.right(), rect.top() + side);

@@ -129,6 +129,9 @@ private:
     }
 
 private slots:
+    // The application's look, as the exam view always runs under it: its
+    // style sheet changes the sizes widgets take.
+    void initTestCase() { ThemeController::instance().apply(QStringLiteral("normal")); }
     void init()
     {
         m_exam = examOf(6);
@@ -647,6 +650,8 @@ private slots:
             QVERIFY2(part->isVisible() && panel.contains(inPage(part)), qPrintable(name));
             QVERIFY2(part->height() >= part->minimumSizeHint().height(), qPrintable(name));
         }
+        QCOMPARE(find<QPushButton>(QStringLiteral("examReviewFlagged"))->height(),
+            examView()->examLayout().px(44));
         // Nor is the panel on the question or the bottom bar.
         QVERIFY(!inPage(find<QWidget>(QStringLiteral("questionArea"))).intersects(panel));
         QVERIFY(!inPage(find<QWidget>(QStringLiteral("examBottomBar"))).intersects(panel));
