@@ -126,6 +126,9 @@ QString ExamView::scaledStyleSheet() const
 
 void ExamView::buildCanvas()
 {
+    // The navigator's grid may hold the keys; they come back to the view
+    // rather than go wherever Qt sends them when the grid goes.
+    const bool keysInside = m_canvas && m_canvas->isAncestorOf(QApplication::focusWidget());
     delete m_canvas;
     m_panel = nullptr;
     m_canvas = new QWidget(this);
@@ -156,6 +159,8 @@ void ExamView::buildCanvas()
     showNavigator();
     m_canvas->show();
     showPosition(false);
+    if (keysInside)
+        setFocus(Qt::OtherFocusReason);
 }
 
 QPushButton* ExamView::button(const QString& name, const QString& text, const char* kind, QSize designSize)

@@ -707,6 +707,13 @@ private slots:
         QVERIFY(m_page->session().showAnswer());
         QTest::keyClick(grid, Qt::Key_Escape);
         QVERIFY(examView()->hasFocus());
+        // A new scale builds the grid anew; the keys come back to the view.
+        QTest::keyClick(examView(), Qt::Key_Tab);
+        QTRY_VERIFY(navigatorGrid()->hasFocus());
+        m_page->resize(1700, 950);
+        QTRY_VERIFY(examView()->examLayout().scale > 1.0);
+        QVERIFY(examView()->hasFocus());
+        grid = navigatorGrid();
 
         // N and the button toggle; a closing panel gives the keys back.
         auto* button = find<QPushButton>(QStringLiteral("examNavigatorButton"));
