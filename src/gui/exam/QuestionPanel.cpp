@@ -159,7 +159,7 @@ QWidget* QuestionPanel::buildDragDropBody(const Question& question)
     m_dragDrop = new DragDropExamQuestion(
         question, stored ? *stored : BoxMapping(),
         [this](const BoxMapping& mapping) {
-            // Stored as reported, an empty mapping too: it counts as answered.
+            // An empty mapping, every source taken back, is no answer.
             m_session.setMapping(mapping);
             emit answered();
         },
