@@ -1,6 +1,7 @@
 #include "gui/dragdrop/SourceMoveBox.h"
 
 #include "core/dragdrop/DragDropGeometry.h"
+#include "gui/dragdrop/LabelChip.h"
 #include "gui/shell/ThemeController.h"
 
 #include <QPainter>
@@ -40,6 +41,7 @@ SourceMoveBox::SourceMoveBox(const Box& box, const QImage& picture, const QImage
     setAccessibleName(QStringLiteral("Source ") + m_label
         + (m_text != m_label && !m_text.isEmpty() ? QStringLiteral(": ") + m_text : QString()));
     setToolTip(m_text);
+    m_showsLabel = usable || !readyCut.isNull() || m_text != m_label;
     if (look.dragging)
         setAttribute(Qt::WA_TransparentForMouseEvents);
 }
@@ -91,6 +93,10 @@ void SourceMoveBox::paintEvent(QPaintEvent*)
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(outline);
 
+    // The label in the top-left corner, away from the placement tag.
+    const qreal inset = 3 * m_look.scale;
+    if (m_showsLabel)
+        labelchip::paint(painter, QPointF(inset, inset), m_label, labelchip::Tone::Tonal, m_look.scale);
     if (m_tag) {
         QFont font = this->font();
         font.setPixelSize(qMax(1, int(std::lround(10 * m_look.scale))));

@@ -12,8 +12,9 @@
 namespace quizmoor {
 
 // One source box as drawn on the drag-and-drop canvas: the picture cut out
-// at its rectangle, else its ready-cut picture, else its display text; an
-// optional tag naming the target it sits on.
+// at its rectangle, else its ready-cut picture, else its display text; its
+// label in the top-left corner where the content does not already say it; and
+// an optional tag naming the target it sits on.
 class QUIZMOOR_APP_EXPORT SourceMoveBox : public DraggableItem {
     Q_OBJECT
 
@@ -34,6 +35,8 @@ public:
     QString displayText() const { return m_text; }
     void setTag(const std::optional<QString>& tag);
     std::optional<QString> tag() const { return m_tag; }
+    // The label chip shows unless the box shows nothing but its label.
+    bool showsLabel() const { return m_showsLabel; }
     QSize sizeHint() const override { return m_size; }
 
 protected:
@@ -43,6 +46,7 @@ private:
     QString m_label;
     QString m_text;
     std::optional<QString> m_tag;
+    bool m_showsLabel = true;
     Look m_look;
     QSize m_size;
     ImageCropPainter m_crop;
