@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QScrollArea>
+#include <QSet>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -356,17 +357,44 @@ void DragDropExamQuestion::refresh()
 
 void DragDropExamQuestion::placeSources()
 {
+    // The sources on each target in the mapping's order (a source by its
+    // first entry, as positionForSource reads it), so they can be stacked.
+    QHash<QString, QList<SourceMoveBox*>> stacks;
+    QSet<QString> seen;
+    for (const auto& [source, target] : m_placement.mapping()) {
+        if (seen.contains(source))
+            continue;
+        seen.insert(source);
+        if (!dragdrop::boxByLabel(m_targets, target))
+            continue; // the source stays at its own place
+        for (SourceMoveBox* box : std::as_const(m_sourceBoxes)) {
+            if (box->label() == source)
+                stacks[target] << box;
+        }
+    }
+
+    const QRectF canvas(QPointF(0, 0), QSizeF(m_content->size()));
     for (qsizetype i = 0; i < m_sourceBoxes.size(); ++i) {
         const std::optional<QPointF> place
             = dragdrop::positionForSource(m_sources.at(i), m_targets, m_placement.mapping(), m_boxScale);
         if (!place)
             continue;
-        // On the picture where the mapping puts it, pushed back inside the
+        // Where the mapping puts it on the picture, a step further for each
+        // source before it on the same target, and pushed back inside the
         // canvas when the picture fills it and the box would reach past it.
         SourceMoveBox* box = m_sourceBoxes.at(i);
-        const QPoint at = m_area->pos() + (*place * m_scale).toPoint();
-        box->move(std::clamp(at.x(), 0, std::max(0, m_content->width() - box->width())),
-            std::clamp(at.y(), 0, std::max(0, m_content->height() - box->height())));
+        const QList<SourceMoveBox*> stack
+            = stacks.value(m_placement.targetOf(box->label()).value_or(QString()));
+        const qsizetype index = std::max<qsizetype>(stack.indexOf(box), 0);
+        const QPointF at
+            = dragdrop::stackedPosition(QPointF(m_area->pos()) + *place * m_scale, QSizeF(box->size()), index,
+                std::max<qsizetype>(stack.size(), 1), dragdrop::sourceStackStep * m_scale, canvas);
+        box->move(at.toPoint());
+    }
+    // Each stack drawn in its order, a later source above the one before.
+    for (const QList<SourceMoveBox*>& stack : std::as_const(stacks)) {
+        for (SourceMoveBox* box : stack)
+            box->raise();
     }
 }
 

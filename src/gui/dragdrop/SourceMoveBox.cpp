@@ -93,7 +93,7 @@ void SourceMoveBox::paintEvent(QPaintEvent*)
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(outline);
 
-    // The label in the top-left corner, away from the placement tag.
+    // Top-left, where a stack of sources leaves each one showing.
     const qreal inset = 3 * m_look.scale;
     if (m_showsLabel)
         labelchip::paint(painter, QPointF(inset, inset), m_label, labelchip::Tone::Tonal, m_look.scale);

@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include <memory>
+#include <optional>
 
 using namespace quizmoor;
 
@@ -28,11 +29,11 @@ namespace {
 
 using Pair = QPair<QString, QString>;
 
-// A real mouse drag: press on the box, move past the drag distance, move to
-// the point on the target, release there.
-void drag(SourceMoveBox* box, QWidget* onto, QPoint at)
+// A real mouse drag: press on the box (at its centre unless from is given),
+// move past the drag distance, move to the point on the target, release there.
+void drag(SourceMoveBox* box, QWidget* onto, QPoint at, std::optional<QPoint> from = std::nullopt)
 {
-    const QPoint start = box->rect().center();
+    const QPoint start = from.value_or(box->rect().center());
     QTest::mousePress(box, Qt::LeftButton, {}, start);
     QTest::mouseMove(box, start + QPoint(12, 6));
     const QPoint end = box->mapFromGlobal(onto->mapToGlobal(at));
@@ -113,6 +114,37 @@ private slots:
                 Pair(QStringLiteral("S1"), QStringLiteral("T2")) }));
         QCOMPARE(centreIn(s1, canvas), centreIn(t2, canvas));
         QCOMPARE(m_reports.size(), 3);
+    }
+
+    // Sources on one target cascade in the order they came, each a step
+    // right and down and above the one before, so each stays in reach.
+    void sourcesOnOneTargetStackInReach()
+    {
+        DragDropExamQuestion* canvas = build(test::dragDropQuestion(true));
+        QTRY_VERIFY(canvas->usesPictureCanvas());
+        SourceMoveBox* s1 = canvas->sourceBox(QStringLiteral("S1"));
+        SourceMoveBox* s2 = canvas->sourceBox(QStringLiteral("S2"));
+        SourceMoveBox* s3 = canvas->sourceBox(QStringLiteral("S3"));
+        DropTarget* t1 = canvas->dropTarget(QStringLiteral("T1"));
+        dragOnto(s1, t1);
+        dragOnto(s2, t1);
+        dragOnto(s3, t1);
+        const QPoint step(20, 20); // design pixels at scale 1
+        QCOMPARE(centreIn(s1, canvas), centreIn(t1, canvas));
+        QCOMPARE(s2->pos(), s1->pos() + step);
+        QCOMPARE(s3->pos(), s2->pos() + step);
+        const QPoint s1Strip(8, 8); // above and left of S2
+        QCOMPARE(canvas->childAt(s1->mapTo(canvas, s1Strip)), s1);
+        QCOMPARE(canvas->childAt(centreIn(s2, canvas)), s3);
+
+        // S1 is grabbed by what shows of it; the stack closes up behind it.
+        drag(s1, canvas->dropTarget(QStringLiteral("T2")), QPoint(120, 35), s1Strip);
+        QCOMPARE(canvas->mapping(),
+            (BoxMapping { Pair(QStringLiteral("S2"), QStringLiteral("T1")),
+                Pair(QStringLiteral("S3"), QStringLiteral("T1")),
+                Pair(QStringLiteral("S1"), QStringLiteral("T2")) }));
+        QCOMPARE(centreIn(s2, canvas), centreIn(t1, canvas));
+        QCOMPARE(s3->pos(), s2->pos() + step);
     }
 
     void heldSourceShowsItsCopyAndTintsTheZone()
