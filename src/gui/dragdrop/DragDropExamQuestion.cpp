@@ -10,6 +10,7 @@
 #include "gui/dragdrop/FindByLabel.h"
 #include "gui/dragdrop/SourceMoveBox.h"
 #include "gui/dragdrop/TargetTile.h"
+#include "gui/widgets/FocusRing.h"
 #include "gui/widgets/PictureView.h"
 
 #include <QApplication>
@@ -195,12 +196,14 @@ void DragDropExamQuestion::rebuild()
         hold(*m_held);
     m_content->show();
     m_builtFor = size();
+    // Only the keyboard focuses these, so the new box is focused as by Tab
+    // and keeps the focus ring.
     if (!focusedSource.isEmpty()) {
         if (SourceMoveBox* box = sourceBox(focusedSource))
-            box->setFocus(Qt::OtherFocusReason);
+            box->setFocus(Qt::TabFocusReason);
     } else if (!focusedTarget.isEmpty()) {
         if (DropTarget* target = dropTarget(focusedTarget))
-            target->setFocus(Qt::OtherFocusReason);
+            target->setFocus(Qt::TabFocusReason);
     }
 }
 
@@ -326,6 +329,10 @@ void DragDropExamQuestion::wireSource(SourceMoveBox* box)
     connect(box, &SourceMoveBox::dragReleased, this, &DragDropExamQuestion::endDrag);
     connect(box, &SourceMoveBox::activated, this, [this, box] { hold(box->label()); });
     connect(box, &SourceMoveBox::cancelRequested, this, &DragDropExamQuestion::cancelHold);
+    connect(box, &SourceMoveBox::takeBackRequested, this, [this, box] {
+        cancelHold();
+        remove(box->label());
+    });
 }
 
 void DragDropExamQuestion::wireTarget(DropTarget* target)
@@ -396,6 +403,8 @@ void DragDropExamQuestion::placeSources()
         for (SourceMoveBox* box : stack)
             box->raise();
     }
+    if (FocusRing* ring = FocusRing::current(); ring && ring->parentWidget() == m_content)
+        ring->raise();
 }
 
 void DragDropExamQuestion::fillTiles()
@@ -438,9 +447,12 @@ void DragDropExamQuestion::endDrag(QPoint globalPos)
 {
     const QString source = m_drag.item() ? m_drag.item()->label() : QString();
     DropTarget* target = m_drag.end(globalPos);
-    // Dropped outside every zone: nothing changes.
     if (target && !source.isNull())
         drop(source, target->label());
+    else if (m_pictureCanvas && !source.isNull())
+        remove(source); // off every target: back to its own place, if it was placed
+    // In the two panels the list keeps every source where it is: dropped
+    // outside every tile, nothing changes.
     if (size() != m_builtFor)
         rebuild();
 }

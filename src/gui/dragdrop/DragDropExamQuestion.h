@@ -26,7 +26,9 @@ class TargetTile;
 // panels, sources to drag and target tiles collecting them. Dragging is done
 // here with the mouse (a copy follows the pointer) or with the keyboard
 // (Enter or Space picks a source up and drops it on a target, Escape puts it
-// back). Every change is reported as a fresh copy of the whole mapping.
+// back). A placed source is taken back by dragging it off every target on
+// the picture, by Delete or Backspace, or by its close button in a tile.
+// Every change is reported as a fresh copy of the whole mapping.
 class QUIZMOOR_APP_EXPORT DragDropExamQuestion : public QWidget {
     Q_OBJECT
 

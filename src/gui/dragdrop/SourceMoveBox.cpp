@@ -4,6 +4,7 @@
 #include "gui/dragdrop/LabelChip.h"
 #include "gui/shell/ThemeController.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -42,6 +43,9 @@ SourceMoveBox::SourceMoveBox(const Box& box, const QImage& picture, const QImage
         + (m_text != m_label && !m_text.isEmpty() ? QStringLiteral(": ") + m_text : QString()));
     setToolTip(m_text);
     m_showsLabel = usable || !readyCut.isNull() || m_text != m_label;
+    // Keyboard focus shows as the application's ring, around the corners.
+    setProperty("focusRing", true);
+    setProperty("focusRadius", int(std::lround(4 * look.scale)));
     if (look.dragging)
         setAttribute(Qt::WA_TransparentForMouseEvents);
 }
@@ -52,6 +56,17 @@ void SourceMoveBox::setTag(const std::optional<QString>& tag)
         return;
     m_tag = tag;
     update();
+}
+
+void SourceMoveBox::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) {
+        event->accept();
+        if (!event->isAutoRepeat())
+            emit takeBackRequested();
+        return;
+    }
+    DraggableItem::keyPressEvent(event);
 }
 
 void SourceMoveBox::paintEvent(QPaintEvent*)
@@ -87,9 +102,8 @@ void SourceMoveBox::paintEvent(QPaintEvent*)
     painter.restore();
 
     const ColorScheme& scheme = ThemeController::instance().scheme();
-    const bool focused = hasFocus() || isHeld();
-    painter.setPen(QPen(focused ? QColor::fromRgba(scheme.primary) : boxBorder,
-        focused ? 2.5 * m_look.scale : border, isHeld() ? Qt::DashLine : Qt::SolidLine));
+    painter.setPen(isHeld() ? QPen(QColor::fromRgba(scheme.primary), 2.5 * m_look.scale, Qt::DashLine)
+                            : QPen(boxBorder, border));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(outline);
 

@@ -14,7 +14,8 @@ namespace quizmoor {
 // One source box as drawn on the drag-and-drop canvas: the picture cut out
 // at its rectangle, else its ready-cut picture, else its display text; its
 // label in the top-left corner where the content does not already say it; and
-// an optional tag naming the target it sits on.
+// an optional tag naming the target it sits on. Delete or Backspace asks to
+// take it back.
 class QUIZMOOR_APP_EXPORT SourceMoveBox : public DraggableItem {
     Q_OBJECT
 
@@ -39,8 +40,12 @@ public:
     bool showsLabel() const { return m_showsLabel; }
     QSize sizeHint() const override { return m_size; }
 
+signals:
+    void takeBackRequested();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QString m_label;

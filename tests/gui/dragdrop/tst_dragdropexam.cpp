@@ -9,9 +9,11 @@
 #include "gui/exam/TakeExamStartView.h"
 #include "gui/exam/TakeExamView.h"
 #include "gui/widgets/ElidedLabel.h"
+#include "gui/widgets/FocusRing.h"
 #include "support/DragDropFixture.h"
 #include "support/FakeServices.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -59,6 +61,36 @@ void press(QWidget* widget, Qt::Key key)
     QTest::keyClick(widget, key);
 }
 
+// Tab through the window as a user does until target has the focus.
+bool tabTo(QWidget* target)
+{
+    for (int i = 0; i < 60 && QApplication::focusWidget() && QApplication::focusWidget() != target; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    return QApplication::focusWidget() == target;
+}
+
+// The take-exam page, started by Ann on the drag-and-drop exam.
+struct StartedExam {
+    test::FakeClock clock;
+    TakeExamView page;
+
+    explicit StartedExam(const Exam& exam)
+        : page(
+            exam, QStringLiteral("ann"), TakeExamView::Services { &clock, {} }, [] {},
+            [](const ResultRecord&) {})
+    {
+        page.resize(1600, 900);
+        page.show();
+        if (!QTest::qWaitForWindowActive(&page))
+            return;
+        QTest::keyClicks(page.startView()->nameEdit(), QStringLiteral("Ann"));
+        QTest::keyClick(page.startView()->nameEdit(), Qt::Key_Return);
+    }
+    DragDropExamQuestion* canvas() const { return page.examView()->questionPanel()->dragDrop(); }
+    SourceMoveBox* source(const char* label) const { return canvas()->sourceBox(QString::fromLatin1(label)); }
+    DropTarget* target(const char* label) const { return canvas()->dropTarget(QString::fromLatin1(label)); }
+};
+
 } // namespace
 
 class TstDragDropExam : public QObject {
@@ -81,6 +113,7 @@ private:
     }
 
 private slots:
+    void initTestCase() { FocusRing::install(); }
     void init() { m_reports.clear(); }
     void cleanup() { m_canvas.reset(); }
 
@@ -145,6 +178,61 @@ private slots:
                 Pair(QStringLiteral("S1"), QStringLiteral("T2")) }));
         QCOMPARE(centreIn(s2, canvas), centreIn(t1, canvas));
         QCOMPARE(s3->pos(), s2->pos() + step);
+    }
+
+    // A placed source comes off its target and back to its own place; the
+    // question counts as unanswered once the last one is off.
+    void placedSourcesAreTakenBack_data()
+    {
+        QTest::addColumn<bool>("withCoords");
+        QTest::addColumn<int>("key"); // 0: dragged off every target with the mouse
+        QTest::newRow("dragged off the targets") << true << 0;
+        QTest::newRow("Delete") << true << int(Qt::Key_Delete);
+        QTest::newRow("Backspace") << true << int(Qt::Key_Backspace);
+        QTest::newRow("Delete in the sources panel") << false << int(Qt::Key_Delete);
+    }
+    void placedSourcesAreTakenBack()
+    {
+        QFETCH(bool, withCoords);
+        QFETCH(int, key);
+        StartedExam exam(test::dragDropExam(withCoords));
+        QTRY_VERIFY(exam.canvas()->hasPicture() && exam.canvas()->usesPictureCanvas() == withCoords);
+        DragDropExamQuestion* canvas = exam.canvas();
+        const QPoint s1Home = exam.source("S1")->pos();
+        const QPoint s2Home = exam.source("S2")->pos();
+        dragOnto(exam.source("S1"), exam.target("T1"));
+        dragOnto(exam.source("S2"), exam.target("T1"));
+        QCOMPARE(exam.page.session().answeredCount(), 1);
+
+        auto takeBack = [&](SourceMoveBox* box) {
+            if (key == 0) {
+                drag(box, canvas, QPoint(5, 5)); // beside the picture
+                return;
+            }
+            QVERIFY(tabTo(box));
+            QVERIFY(FocusRing::current() && FocusRing::current()->target() == box);
+            QTest::keyClick(box, Qt::Key(key));
+            QCOMPARE(QApplication::focusWidget(), box);
+        };
+        takeBack(exam.source("S2"));
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(canvas->mapping(), (BoxMapping { Pair(QStringLiteral("S1"), QStringLiteral("T1")) }));
+        QCOMPARE(
+            exam.page.session().mapping() ? *exam.page.session().mapping() : BoxMapping(), canvas->mapping());
+        QCOMPARE(exam.page.session().answeredCount(), 1);
+
+        takeBack(exam.source("S1"));
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(canvas->mapping().isEmpty());
+        QVERIFY(!exam.page.session().mapping());
+        QCOMPARE(exam.page.session().answeredCount(), 0);
+        QCOMPARE(exam.page.examView()->findChild<QLabel*>(QStringLiteral("examAnswered"))->text(),
+            QStringLiteral("0/2 answered"));
+        QCOMPARE(exam.source("S1")->pos(), s1Home);
+        QCOMPARE(exam.source("S2")->pos(), s2Home);
+        QCOMPARE(exam.source("S1")->tag(), std::nullopt);
     }
 
     void heldSourceShowsItsCopyAndTintsTheZone()
