@@ -351,8 +351,26 @@ DropTarget* DragDropExamQuestion::dropTarget(const QString& label) const
     return findByLabel(m_dropTargets, label);
 }
 
+void DragDropExamQuestion::setAnswerShown(bool shown)
+{
+    if (m_answerShown == shown)
+        return;
+    m_answerShown = shown;
+    if (!m_placeholder)
+        refresh();
+}
+
+std::optional<dragdrop::Reveal> DragDropExamQuestion::revealOf(const QString& source) const
+{
+    if (!m_answerShown)
+        return std::nullopt;
+    return dragdrop::revealFor(source, m_placement.mapping(), m_question.mapping);
+}
+
 void DragDropExamQuestion::refresh()
 {
+    for (SourceMoveBox* box : std::as_const(m_sourceBoxes))
+        box->setReveal(revealOf(box->label()));
     if (m_pictureCanvas) {
         placeSources();
         return;
@@ -416,6 +434,7 @@ void DragDropExamQuestion::fillTiles()
             SourceMoveBox* box
                 = makeSourceBox(dragdrop::sourceBoxForLabel(m_sources, label), std::nullopt, false, tile);
             box->setObjectName(QStringLiteral("placedBox_") + label);
+            box->setReveal(revealOf(label));
             placed << box;
         }
         tile->setPlaced(placed);

@@ -49,6 +49,9 @@ public:
     SourceMoveBox* sourceBox(const QString& label) const;
     DropTarget* dropTarget(const QString& label) const;
     std::optional<QString> heldSource() const { return m_held; }
+    // While the answer is shown, every source names the target it belongs on.
+    void setAnswerShown(bool shown);
+    bool answerShown() const { return m_answerShown; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -64,6 +67,7 @@ private:
     void wireSource(SourceMoveBox* box);
     void wireTarget(DropTarget* target);
     void refresh();
+    std::optional<dragdrop::Reveal> revealOf(const QString& source) const;
     void placeSources();
     void fillTiles();
 
@@ -97,6 +101,7 @@ private:
     QList<DropTarget*> m_dropTargets;
     DragTracker m_drag;
     std::optional<QString> m_held;
+    bool m_answerShown = false;
 };
 
 } // namespace quizmoor

@@ -58,6 +58,24 @@ void SourceMoveBox::setTag(const std::optional<QString>& tag)
     update();
 }
 
+void SourceMoveBox::setReveal(const std::optional<dragdrop::Reveal>& reveal)
+{
+    if (m_reveal == reveal)
+        return;
+    m_reveal = reveal;
+    update();
+}
+
+QString SourceMoveBox::revealText() const
+{
+    if (!m_reveal)
+        return QString();
+    // A source the answer leaves off is revealed only where it was placed.
+    if (!m_reveal->target)
+        return m_reveal->verdict == dragdrop::Reveal::Verdict::Wrong ? QStringLiteral("→ none") : QString();
+    return QStringLiteral("→ ") + *m_reveal->target;
+}
+
 void SourceMoveBox::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) {
@@ -109,8 +127,20 @@ void SourceMoveBox::paintEvent(QPaintEvent*)
 
     // Top-left, where a stack of sources leaves each one showing.
     const qreal inset = 3 * m_look.scale;
-    if (m_showsLabel)
-        labelchip::paint(painter, QPointF(inset, inset), m_label, labelchip::Tone::Tonal, m_look.scale);
+    QPointF chipAt(inset, inset);
+    if (m_showsLabel) {
+        const QRectF chip = labelchip::paint(painter, chipAt, m_label, labelchip::Tone::Tonal, m_look.scale);
+        chipAt.setX(chip.right() + inset);
+    }
+    if (const QString revealed = revealText(); !revealed.isEmpty()) {
+        labelchip::Tone tone = labelchip::Tone::Tonal;
+        if (m_reveal->verdict == dragdrop::Reveal::Verdict::Right)
+            tone = labelchip::Tone::Success;
+        else if (m_reveal->verdict == dragdrop::Reveal::Verdict::Wrong)
+            tone = labelchip::Tone::Error;
+        labelchip::paint(painter, chipAt, revealed, tone, m_look.scale);
+    }
+
     if (m_tag) {
         QFont font = this->font();
         font.setPixelSize(qMax(1, int(std::lround(10 * m_look.scale))));

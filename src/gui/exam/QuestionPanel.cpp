@@ -214,6 +214,8 @@ void QuestionPanel::refresh()
     for (ChoiceTile* tile : std::as_const(m_tiles))
         tile->setSelected(m_session.isSelected(tile->label()));
     m_answerBox->setVisible(m_session.showAnswer());
+    if (m_dragDrop)
+        m_dragDrop->setAnswerShown(m_session.showAnswer());
     if (m_picture && m_pictureEnlarged != m_session.imageEnlarged()) {
         m_pictureEnlarged = m_session.imageEnlarged();
         m_picture->animateBounds(pictureBounds(), pictureAnimationMs);

@@ -664,6 +664,41 @@ private slots:
         QCOMPARE(entries(givenMapping), given);
     }
 
+    void revealsTheAnswerPerSource_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QStringList>("placed");
+        QTest::addColumn<QString>("target"); // empty: the answer leaves the source off
+        QTest::addColumn<int>("verdict");
+
+        // The answer: S1 → T1, S2 → T2 (written twice, the later wins).
+        using V = Reveal::Verdict;
+        QTest::newRow("on its target") << QStringLiteral("S1") << QStringList { QStringLiteral("S1>T1") }
+                                       << QStringLiteral("T1") << int(V::Right);
+        QTest::newRow("on another target") << QStringLiteral("S2") << QStringList { QStringLiteral("S2>T1") }
+                                           << QStringLiteral("T2") << int(V::Wrong);
+        QTest::newRow("not placed") << QStringLiteral("S2") << QStringList { QStringLiteral("S1>T1") }
+                                    << QStringLiteral("T2") << int(V::Unplaced);
+        QTest::newRow("placed though the answer leaves it off")
+            << QStringLiteral("S3") << QStringList { QStringLiteral("S3>T1") } << QString() << int(V::Wrong);
+        QTest::newRow("left off and not placed")
+            << QStringLiteral("S3") << QStringList {} << QString() << int(V::Unplaced);
+        QTest::newRow("labels match as scoring matches them")
+            << QStringLiteral(" s1") << QStringList { QStringLiteral("S1 >t1 ") } << QStringLiteral("T1")
+            << int(V::Right);
+    }
+    void revealsTheAnswerPerSource()
+    {
+        QFETCH(QString, source);
+        QFETCH(QStringList, placed);
+        QFETCH(QString, target);
+        QFETCH(int, verdict);
+        const Reveal reveal = revealFor(source, mappingFrom(placed),
+            mappingFrom({ QStringLiteral("S1>T1"), QStringLiteral("s2>T9"), QStringLiteral("S2 > T2 ") }));
+        QCOMPARE(reveal.target, target.isEmpty() ? std::nullopt : std::optional<QString>(target));
+        QCOMPARE(int(reveal.verdict), verdict);
+    }
+
     // What the question editor saves: entries whose source or target is gone
     // are dropped, and a question with boxes to map but no mapping left is
     // refused.

@@ -235,6 +235,44 @@ private slots:
         QCOMPARE(exam.source("S1")->tag(), std::nullopt);
     }
 
+    // The answer names each source's target: green where it sits on it,
+    // red where it sits elsewhere, plain where it is not placed.
+    void revealNamesEachSourcesTarget_data()
+    {
+        QTest::addColumn<bool>("withCoords");
+        QTest::newRow("picture canvas") << true;
+        QTest::newRow("two panels") << false;
+    }
+    void revealNamesEachSourcesTarget()
+    {
+        QFETCH(bool, withCoords);
+        using V = dragdrop::Reveal::Verdict;
+        StartedExam exam(test::dragDropExam(withCoords));
+        QTRY_VERIFY(exam.canvas()->hasPicture() && exam.canvas()->usesPictureCanvas() == withCoords);
+        dragOnto(exam.source("S1"), exam.target("T1"));
+        dragOnto(exam.source("S2"), exam.target("T1"));
+        QVERIFY(exam.source("S1")->revealText().isEmpty());
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A);
+        QVERIFY(exam.page.session().showAnswer());
+        QTRY_COMPARE(exam.source("S1")->revealText(), QStringLiteral("→ T1"));
+        QCOMPARE(exam.source("S1")->reveal()->verdict, V::Right);
+        QCOMPARE(exam.source("S2")->revealText(), QStringLiteral("→ T2"));
+        QCOMPARE(exam.source("S2")->reveal()->verdict, V::Wrong);
+        QCOMPARE(exam.source("S3")->revealText(), QStringLiteral("→ T3"));
+        QCOMPARE(exam.source("S3")->reveal()->verdict, V::Unplaced);
+
+        // Moving a source while the answer shows changes its verdict.
+        dragOnto(exam.source("S2"), exam.target("T2"));
+        QCOMPARE(exam.source("S2")->reveal()->verdict, V::Right);
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A);
+        QVERIFY(!exam.page.session().showAnswer());
+        QTRY_VERIFY(exam.source("S1")->revealText().isEmpty());
+        for (const char* label : { "S1", "S2", "S3" })
+            QCOMPARE(exam.source(label)->reveal(), std::nullopt);
+    }
+
     void heldSourceShowsItsCopyAndTintsTheZone()
     {
         DragDropExamQuestion* canvas = build(test::dragDropQuestion(true));
