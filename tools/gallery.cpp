@@ -8,6 +8,9 @@
 #include "core/model/Exam.h"
 #include "core/model/ResultRecord.h"
 #include "gui/builder/QuestionEditorDialog.h"
+#include "gui/dragdrop/DragDropExamQuestion.h"
+#include "gui/dragdrop/DropTarget.h"
+#include "gui/dragdrop/SourceMoveBox.h"
 #include "gui/exam/ExamView.h"
 #include "gui/import/ImportReportDialog.h"
 #include "gui/shell/AppShell.h"
@@ -15,6 +18,7 @@
 #include "gui/shell/RootView.h"
 #include "gui/widgets/FocusRing.h"
 #include "host/QtConfirmDialog.h"
+#include "support/DragDropFixture.h"
 #include "support/TestRegistry.h"
 
 #include <QApplication>
@@ -91,6 +95,39 @@ void tabTo(QWidget* target)
     for (int i = 0; i < 60 && QApplication::focusWidget() != target; ++i) {
         QTest::keyClick(window, Qt::Key_Tab);
     }
+}
+
+// Drags a source onto a target with the mouse, as a candidate does.
+void dragOnto(DragDropExamQuestion* canvas, const char* source, const char* target)
+{
+    SourceMoveBox* box = canvas->sourceBox(QString::fromLatin1(source));
+    DropTarget* zone = canvas->dropTarget(QString::fromLatin1(target));
+    if (!box || !zone)
+        return;
+    const QPoint start = box->rect().center();
+    const QPoint end = box->mapFromGlobal(zone->mapToGlobal(zone->rect().center()));
+    QTest::mousePress(box, Qt::LeftButton, {}, start);
+    QTest::mouseMove(box, start + QPoint(12, 6));
+    QTest::mouseMove(box, end);
+    QTest::mouseRelease(box, Qt::LeftButton, {}, end);
+}
+
+// Once the question's picture is in: one source on its target, a second on
+// the same target where it does not belong, a third left; then the answer
+// shown, or the keyboard on the second source.
+void answerDragDrop(AppShell* shell, bool focusSource)
+{
+    auto* canvas = shell->findChild<DragDropExamQuestion*>();
+    if (!canvas || !canvas->hasPicture()) {
+        QTimer::singleShot(100, shell, [shell, focusSource] { answerDragDrop(shell, focusSource); });
+        return;
+    }
+    dragOnto(canvas, "S1", "T1");
+    dragOnto(canvas, "S2", "T1");
+    if (focusSource)
+        tabTo(canvas->sourceBox(QStringLiteral("S2")));
+    else
+        QTest::keyClick(find(shell, "examView"), Qt::Key_A);
 }
 
 void stage(const QString& scene, RootView& root)
@@ -184,6 +221,17 @@ void stage(const QString& scene, RootView& root)
             QTest::keyClick(view, Qt::Key_Tab);
             QTest::keyClick(grid, Qt::Key_Right);
             QTest::keyClick(grid, Qt::Key_Right);
+        });
+    } else if (scene.startsWith(QLatin1String("exam-dragdrop"))) {
+        // The picture canvas, or the two panels when the targets have no place.
+        shell->exam() = test::dragDropExam(scene != QLatin1String("exam-dragdrop-panels"));
+        shell->setPageIndex(AppShell::TakeExamPage);
+        const bool focusSource = scene == QLatin1String("exam-dragdrop-focus");
+        QTimer::singleShot(300, shell, [shell, focusSource] {
+            auto* name = find<QLineEdit>(shell, "candidateNameEdit");
+            QTest::keyClicks(name, QStringLiteral("Ann"));
+            QTest::keyClick(name, Qt::Key_Return);
+            answerDragDrop(shell, focusSource);
         });
     } else if (scene == QLatin1String("results")) {
         shell->setPageIndex(AppShell::ResultsPage);

@@ -21,6 +21,15 @@ int pictureEdge(double displayEdge, double scale, double limit)
     return int(std::round(std::clamp(value, 0.0, std::max(limit, 0.0))));
 }
 
+// One axis of stackedPosition.
+double stackedEdge(
+    double centred, double size, qsizetype index, qsizetype count, double step, double low, double high)
+{
+    const double span = size + double(std::max<qsizetype>(count - 1, 0)) * step;
+    const double start = std::max(low, std::min(centred, high - span));
+    return std::max(low, std::min(start + double(index) * step, high - size));
+}
+
 } // namespace
 
 double editorScale(double availableWidth, const QSizeF& pictureSize)
@@ -111,6 +120,14 @@ std::optional<QPointF> positionForSource(
         }
     }
     return own->topLeft();
+}
+
+QPointF stackedPosition(const QPointF& centred, const QSizeF& boxSize, qsizetype index, qsizetype count,
+    double step, const QRectF& bounds)
+{
+    return QPointF(
+        stackedEdge(centred.x(), boxSize.width(), index, count, step, bounds.left(), bounds.right()),
+        stackedEdge(centred.y(), boxSize.height(), index, count, step, bounds.top(), bounds.bottom()));
 }
 
 double containScale(const QSizeF& content, const QSizeF& space)

@@ -52,6 +52,19 @@ std::optional<QRectF> scaledRect(const Box& box, double scale);
 std::optional<QPointF> positionForSource(
     const Box& source, const QList<Box>& targets, const BoxMapping& mapping, double scale);
 
+// Sources on one target are stacked this far apart (design pixels), enough
+// to leave each one's label showing and a strip of it to grab.
+inline constexpr double sourceStackStep = 20;
+
+// Where a source lies in a stack of count sources on one target: the one at
+// index (0 first, in the mapping's order) lies index × step further right
+// and down than centred, the place positionForSource gives it. The whole
+// stack moves back inside bounds when it would reach past them, so the boxes
+// keep their distance; only a stack larger than bounds is pressed together
+// at the far edge.
+QPointF stackedPosition(const QPointF& centred, const QSizeF& boxSize, qsizetype index, qsizetype count,
+    double step, const QRectF& bounds);
+
 // The largest factor that fits content into space, keeping proportions.
 double containScale(const QSizeF& content, const QSizeF& space);
 

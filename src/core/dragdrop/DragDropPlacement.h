@@ -33,4 +33,17 @@ private:
     BoxMapping m_mapping;
 };
 
+// What the revealed answer says on one source: the target the correct
+// mapping gives it, as written there, and whether the candidate's placement
+// agrees. Labels match as scoring matches them (trimmed, upper case, a later
+// entry for the same source winning).
+struct Reveal {
+    enum class Verdict { Unplaced, Right, Wrong };
+    std::optional<QString> target; // nothing when the answer leaves the source off
+    Verdict verdict = Verdict::Unplaced;
+
+    bool operator==(const Reveal&) const = default;
+};
+Reveal revealFor(const QString& source, const BoxMapping& placed, const BoxMapping& correct);
+
 } // namespace quizmoor::dragdrop

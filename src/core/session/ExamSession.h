@@ -74,7 +74,7 @@ public:
     bool isSelected(const QString& label) const { return m_answers.isSelected(m_index, label); }
     void toggleChoice(const QString& label);
     // The mapping a drag-and-drop canvas reported at the current position;
-    // null before its first report.
+    // null before its first report and after its sources were all taken back.
     const BoxMapping* mapping() const;
     void setMapping(const BoxMapping& mapping) { m_answers.setMapping(m_index, mapping); }
     qsizetype answeredCount() const { return m_answers.answeredCount(); }

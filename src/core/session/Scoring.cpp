@@ -64,6 +64,14 @@ void SessionAnswers::toggleChoice(qsizetype position, const Question& question, 
         choices.remove(position);
 }
 
+void SessionAnswers::setMapping(qsizetype position, const BoxMapping& mapping)
+{
+    if (mapping.isEmpty())
+        mappings.remove(position);
+    else
+        mappings.insert(position, mapping);
+}
+
 qsizetype SessionAnswers::answeredCount() const
 {
     qsizetype count = mappings.size();

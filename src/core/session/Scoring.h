@@ -15,8 +15,9 @@
 namespace quizmoor {
 
 // What the candidate has given so far, keyed by session position (not by
-// question index). A choice position with nothing selected has no entry; a
-// drag-and-drop position has one from the first mapping its canvas reports.
+// question index). A position counts as answered while it has an entry: a
+// choice position with nothing selected has none, and neither has a
+// drag-and-drop position whose sources were all taken back.
 struct SessionAnswers {
     QMap<qsizetype, QSet<QString>> choices; // upper-case labels
     QMap<qsizetype, BoxMapping> mappings; // as reported, not normalised
@@ -25,7 +26,8 @@ struct SessionAnswers {
     // A tap on a choice tile: single and true/false replace or clear the
     // selection, every other type toggles the one label.
     void toggleChoice(qsizetype position, const Question& question, const QString& label);
-    void setMapping(qsizetype position, const BoxMapping& mapping) { mappings.insert(position, mapping); }
+    // Stored as reported; an empty mapping is no answer and clears the entry.
+    void setMapping(qsizetype position, const BoxMapping& mapping);
     // Distinct positions with a choice entry or a mapping entry.
     qsizetype answeredCount() const;
 };

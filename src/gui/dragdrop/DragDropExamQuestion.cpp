@@ -10,6 +10,7 @@
 #include "gui/dragdrop/FindByLabel.h"
 #include "gui/dragdrop/SourceMoveBox.h"
 #include "gui/dragdrop/TargetTile.h"
+#include "gui/widgets/FocusRing.h"
 #include "gui/widgets/PictureView.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QScrollArea>
+#include <QSet>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -194,12 +196,14 @@ void DragDropExamQuestion::rebuild()
         hold(*m_held);
     m_content->show();
     m_builtFor = size();
+    // Only the keyboard focuses these, so the new box is focused as by Tab
+    // and keeps the focus ring.
     if (!focusedSource.isEmpty()) {
         if (SourceMoveBox* box = sourceBox(focusedSource))
-            box->setFocus(Qt::OtherFocusReason);
+            box->setFocus(Qt::TabFocusReason);
     } else if (!focusedTarget.isEmpty()) {
         if (DropTarget* target = dropTarget(focusedTarget))
-            target->setFocus(Qt::OtherFocusReason);
+            target->setFocus(Qt::TabFocusReason);
     }
 }
 
@@ -325,6 +329,10 @@ void DragDropExamQuestion::wireSource(SourceMoveBox* box)
     connect(box, &SourceMoveBox::dragReleased, this, &DragDropExamQuestion::endDrag);
     connect(box, &SourceMoveBox::activated, this, [this, box] { hold(box->label()); });
     connect(box, &SourceMoveBox::cancelRequested, this, &DragDropExamQuestion::cancelHold);
+    connect(box, &SourceMoveBox::takeBackRequested, this, [this, box] {
+        cancelHold();
+        remove(box->label());
+    });
 }
 
 void DragDropExamQuestion::wireTarget(DropTarget* target)
@@ -343,8 +351,26 @@ DropTarget* DragDropExamQuestion::dropTarget(const QString& label) const
     return findByLabel(m_dropTargets, label);
 }
 
+void DragDropExamQuestion::setAnswerShown(bool shown)
+{
+    if (m_answerShown == shown)
+        return;
+    m_answerShown = shown;
+    if (!m_placeholder)
+        refresh();
+}
+
+std::optional<dragdrop::Reveal> DragDropExamQuestion::revealOf(const QString& source) const
+{
+    if (!m_answerShown)
+        return std::nullopt;
+    return dragdrop::revealFor(source, m_placement.mapping(), m_question.mapping);
+}
+
 void DragDropExamQuestion::refresh()
 {
+    for (SourceMoveBox* box : std::as_const(m_sourceBoxes))
+        box->setReveal(revealOf(box->label()));
     if (m_pictureCanvas) {
         placeSources();
         return;
@@ -356,18 +382,47 @@ void DragDropExamQuestion::refresh()
 
 void DragDropExamQuestion::placeSources()
 {
+    // The sources on each target in the mapping's order (a source by its
+    // first entry, as positionForSource reads it), so they can be stacked.
+    QHash<QString, QList<SourceMoveBox*>> stacks;
+    QSet<QString> seen;
+    for (const auto& [source, target] : m_placement.mapping()) {
+        if (seen.contains(source))
+            continue;
+        seen.insert(source);
+        if (!dragdrop::boxByLabel(m_targets, target))
+            continue; // the source stays at its own place
+        for (SourceMoveBox* box : std::as_const(m_sourceBoxes)) {
+            if (box->label() == source)
+                stacks[target] << box;
+        }
+    }
+
+    const QRectF canvas(QPointF(0, 0), QSizeF(m_content->size()));
     for (qsizetype i = 0; i < m_sourceBoxes.size(); ++i) {
         const std::optional<QPointF> place
             = dragdrop::positionForSource(m_sources.at(i), m_targets, m_placement.mapping(), m_boxScale);
         if (!place)
             continue;
-        // On the picture where the mapping puts it, pushed back inside the
+        // Where the mapping puts it on the picture, a step further for each
+        // source before it on the same target, and pushed back inside the
         // canvas when the picture fills it and the box would reach past it.
         SourceMoveBox* box = m_sourceBoxes.at(i);
-        const QPoint at = m_area->pos() + (*place * m_scale).toPoint();
-        box->move(std::clamp(at.x(), 0, std::max(0, m_content->width() - box->width())),
-            std::clamp(at.y(), 0, std::max(0, m_content->height() - box->height())));
+        const QList<SourceMoveBox*> stack
+            = stacks.value(m_placement.targetOf(box->label()).value_or(QString()));
+        const qsizetype index = std::max<qsizetype>(stack.indexOf(box), 0);
+        const QPointF at
+            = dragdrop::stackedPosition(QPointF(m_area->pos()) + *place * m_scale, QSizeF(box->size()), index,
+                std::max<qsizetype>(stack.size(), 1), dragdrop::sourceStackStep * m_scale, canvas);
+        box->move(at.toPoint());
     }
+    // Each stack drawn in its order, a later source above the one before.
+    for (const QList<SourceMoveBox*>& stack : std::as_const(stacks)) {
+        for (SourceMoveBox* box : stack)
+            box->raise();
+    }
+    if (FocusRing* ring = FocusRing::current(); ring && ring->parentWidget() == m_content)
+        ring->raise();
 }
 
 void DragDropExamQuestion::fillTiles()
@@ -379,6 +434,7 @@ void DragDropExamQuestion::fillTiles()
             SourceMoveBox* box
                 = makeSourceBox(dragdrop::sourceBoxForLabel(m_sources, label), std::nullopt, false, tile);
             box->setObjectName(QStringLiteral("placedBox_") + label);
+            box->setReveal(revealOf(label));
             placed << box;
         }
         tile->setPlaced(placed);
@@ -410,9 +466,12 @@ void DragDropExamQuestion::endDrag(QPoint globalPos)
 {
     const QString source = m_drag.item() ? m_drag.item()->label() : QString();
     DropTarget* target = m_drag.end(globalPos);
-    // Dropped outside every zone: nothing changes.
     if (target && !source.isNull())
         drop(source, target->label());
+    else if (m_pictureCanvas && !source.isNull())
+        remove(source); // off every target: back to its own place, if it was placed
+    // In the two panels the list keeps every source where it is: dropped
+    // outside every tile, nothing changes.
     if (size() != m_builtFor)
         rebuild();
 }

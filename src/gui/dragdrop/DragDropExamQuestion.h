@@ -26,7 +26,9 @@ class TargetTile;
 // panels, sources to drag and target tiles collecting them. Dragging is done
 // here with the mouse (a copy follows the pointer) or with the keyboard
 // (Enter or Space picks a source up and drops it on a target, Escape puts it
-// back). Every change is reported as a fresh copy of the whole mapping.
+// back). A placed source is taken back by dragging it off every target on
+// the picture, by Delete or Backspace, or by its close button in a tile.
+// Every change is reported as a fresh copy of the whole mapping.
 class QUIZMOOR_APP_EXPORT DragDropExamQuestion : public QWidget {
     Q_OBJECT
 
@@ -47,6 +49,9 @@ public:
     SourceMoveBox* sourceBox(const QString& label) const;
     DropTarget* dropTarget(const QString& label) const;
     std::optional<QString> heldSource() const { return m_held; }
+    // While the answer is shown, every source names the target it belongs on.
+    void setAnswerShown(bool shown);
+    bool answerShown() const { return m_answerShown; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -62,6 +67,7 @@ private:
     void wireSource(SourceMoveBox* box);
     void wireTarget(DropTarget* target);
     void refresh();
+    std::optional<dragdrop::Reveal> revealOf(const QString& source) const;
     void placeSources();
     void fillTiles();
 
@@ -95,6 +101,7 @@ private:
     QList<DropTarget*> m_dropTargets;
     DragTracker m_drag;
     std::optional<QString> m_held;
+    bool m_answerShown = false;
 };
 
 } // namespace quizmoor

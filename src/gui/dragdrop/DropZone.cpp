@@ -1,5 +1,6 @@
 #include "gui/dragdrop/DropZone.h"
 
+#include "gui/dragdrop/LabelChip.h"
 #include "gui/shell/ThemeController.h"
 
 #include <QPainter>
@@ -35,6 +36,10 @@ void DropZone::paintEvent(QPaintEvent*)
     painter.setPen(QPen(amber, m_outline));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(outline);
+    // The label inside the top-left corner, where a source centred on the
+    // zone leaves it showing unless the source is as large as the zone.
+    labelchip::paint(painter, QPointF(m_outline + 2 * scale(), m_outline + 2 * scale()), label(),
+        labelchip::Tone::Tonal, scale());
     if (hasFocus()) {
         const qreal ring = 2 * scale();
         painter.setPen(

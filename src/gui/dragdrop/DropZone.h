@@ -4,8 +4,8 @@
 
 namespace quizmoor {
 
-// A target's drop zone on the picture: an amber outline over the picture,
-// tinted while a source is held over it.
+// A target's drop zone on the picture: an amber outline over the picture
+// with the target's label in a corner, tinted while a source is held over it.
 class DropZone : public DropTarget {
     Q_OBJECT
 

@@ -1,8 +1,10 @@
 #include "gui/dragdrop/SourceMoveBox.h"
 
 #include "core/dragdrop/DragDropGeometry.h"
+#include "gui/dragdrop/LabelChip.h"
 #include "gui/shell/ThemeController.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -40,6 +42,10 @@ SourceMoveBox::SourceMoveBox(const Box& box, const QImage& picture, const QImage
     setAccessibleName(QStringLiteral("Source ") + m_label
         + (m_text != m_label && !m_text.isEmpty() ? QStringLiteral(": ") + m_text : QString()));
     setToolTip(m_text);
+    m_showsLabel = usable || !readyCut.isNull() || m_text != m_label;
+    // Keyboard focus shows as the application's ring, around the corners.
+    setProperty("focusRing", true);
+    setProperty("focusRadius", int(std::lround(4 * look.scale)));
     if (look.dragging)
         setAttribute(Qt::WA_TransparentForMouseEvents);
 }
@@ -50,6 +56,35 @@ void SourceMoveBox::setTag(const std::optional<QString>& tag)
         return;
     m_tag = tag;
     update();
+}
+
+void SourceMoveBox::setReveal(const std::optional<dragdrop::Reveal>& reveal)
+{
+    if (m_reveal == reveal)
+        return;
+    m_reveal = reveal;
+    update();
+}
+
+QString SourceMoveBox::revealText() const
+{
+    if (!m_reveal)
+        return QString();
+    // A source the answer leaves off is revealed only where it was placed.
+    if (!m_reveal->target)
+        return m_reveal->verdict == dragdrop::Reveal::Verdict::Wrong ? QStringLiteral("→ none") : QString();
+    return QStringLiteral("→ ") + *m_reveal->target;
+}
+
+void SourceMoveBox::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) {
+        event->accept();
+        if (!event->isAutoRepeat())
+            emit takeBackRequested();
+        return;
+    }
+    DraggableItem::keyPressEvent(event);
 }
 
 void SourceMoveBox::paintEvent(QPaintEvent*)
@@ -85,11 +120,26 @@ void SourceMoveBox::paintEvent(QPaintEvent*)
     painter.restore();
 
     const ColorScheme& scheme = ThemeController::instance().scheme();
-    const bool focused = hasFocus() || isHeld();
-    painter.setPen(QPen(focused ? QColor::fromRgba(scheme.primary) : boxBorder,
-        focused ? 2.5 * m_look.scale : border, isHeld() ? Qt::DashLine : Qt::SolidLine));
+    painter.setPen(isHeld() ? QPen(QColor::fromRgba(scheme.primary), 2.5 * m_look.scale, Qt::DashLine)
+                            : QPen(boxBorder, border));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(outline);
+
+    // Top-left, where a stack of sources leaves each one showing.
+    const qreal inset = 3 * m_look.scale;
+    QPointF chipAt(inset, inset);
+    if (m_showsLabel) {
+        const QRectF chip = labelchip::paint(painter, chipAt, m_label, labelchip::Tone::Tonal, m_look.scale);
+        chipAt.setX(chip.right() + inset);
+    }
+    if (const QString revealed = revealText(); !revealed.isEmpty()) {
+        labelchip::Tone tone = labelchip::Tone::Tonal;
+        if (m_reveal->verdict == dragdrop::Reveal::Verdict::Right)
+            tone = labelchip::Tone::Success;
+        else if (m_reveal->verdict == dragdrop::Reveal::Verdict::Wrong)
+            tone = labelchip::Tone::Error;
+        labelchip::paint(painter, chipAt, revealed, tone, m_look.scale);
+    }
 
     if (m_tag) {
         QFont font = this->font();

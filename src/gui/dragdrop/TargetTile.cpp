@@ -1,5 +1,6 @@
 #include "gui/dragdrop/TargetTile.h"
 
+#include "gui/dragdrop/LabelChip.h"
 #include "gui/dragdrop/SourceMoveBox.h"
 #include "gui/shell/ThemeController.h"
 #include "gui/widgets/FlowLayout.h"
@@ -135,6 +136,14 @@ void TargetTile::paintEvent(QPaintEvent*)
     painter.setPen(
         QPen(focused ? QColor::fromRgba(ThemeController::instance().scheme().primary) : amber, border));
     painter.drawRoundedRect(frame, 6 * scale(), 6 * scale());
+    // The heading shows the display text; the label the answer names goes
+    // in the top-right corner when it says something else.
+    if (displayText() != label()) {
+        const QSizeF chip = labelchip::size(painter.font(), label(), scale());
+        labelchip::paint(painter,
+            QPointF(width() - border - 4 * scale() - chip.width(), border + 4 * scale()), label(),
+            labelchip::Tone::Tonal, scale());
+    }
 }
 
 } // namespace quizmoor

@@ -161,7 +161,7 @@ QWidget* QuestionPanel::buildDragDropBody(const Question& question)
     m_dragDrop = new DragDropExamQuestion(
         question, stored ? *stored : BoxMapping(),
         [this](const BoxMapping& mapping) {
-            // Stored as reported, an empty mapping too: it counts as answered.
+            // An empty mapping, every source taken back, is no answer.
             m_session.setMapping(mapping);
             emit answered();
         },
@@ -220,6 +220,8 @@ void QuestionPanel::refresh()
             m_session.showAnswer() ? choiceMark(tile->label(), selected, m_correct) : ChoiceMark::None);
     }
     m_answerBox->setVisible(m_session.showAnswer());
+    if (m_dragDrop)
+        m_dragDrop->setAnswerShown(m_session.showAnswer());
     if (m_picture && m_pictureEnlarged != m_session.imageEnlarged()) {
         m_pictureEnlarged = m_session.imageEnlarged();
         m_picture->animateBounds(pictureBounds(), pictureAnimationMs);

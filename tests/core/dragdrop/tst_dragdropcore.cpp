@@ -335,6 +335,37 @@ private slots:
         QCOMPARE(positionForSource(box(R"({"label": "S1"})"), {}, {}, 1), std::nullopt);
     }
 
+    // A 100 × 40 box in a 1000 × 500 canvas, stacked 20 apart.
+    void stacksSourcesOnOneTarget_data()
+    {
+        QTest::addColumn<QPointF>("centred");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QList<QPointF>>("positions"); // of index 0, 1, ... and then the last
+
+        QTest::newRow("alone: centred") << QPointF(300, 200) << 1 << QList<QPointF> { QPointF(300, 200) };
+        QTest::newRow("three cascade right and down") << QPointF(
+            300, 200) << 3 << QList<QPointF> { QPointF(300, 200), QPointF(320, 220), QPointF(340, 240) };
+        QTest::newRow("at the bottom-right corner the stack moves back whole") << QPointF(
+            880, 450) << 3 << QList<QPointF> { QPointF(860, 420), QPointF(880, 440), QPointF(900, 460) };
+        QTest::newRow("past the top-left corner, pushed inside")
+            << QPointF(-30, -10) << 2 << QList<QPointF> { QPointF(0, 0), QPointF(20, 20) };
+        QTest::newRow("taller than the canvas: pressed together at the bottom")
+            << QPointF(0, 0) << 30 << QList<QPointF> { QPointF(0, 0), QPointF(20, 20), QPointF(580, 460) };
+    }
+    void stacksSourcesOnOneTarget()
+    {
+        QFETCH(QPointF, centred);
+        QFETCH(int, count);
+        QFETCH(QList<QPointF>, positions);
+        const QRectF canvas(0, 0, 1000, 500);
+        for (qsizetype i = 0; i < positions.size(); ++i) {
+            const qsizetype index = i + 1 == positions.size() ? count - 1 : i;
+            const QPointF at = stackedPosition(centred, QSizeF(100, 40), index, count, 20, canvas);
+            QCOMPARE(at, positions.at(i));
+            QVERIFY(canvas.contains(QRectF(at, QSizeF(100, 40))));
+        }
+    }
+
     void laysOutTwoPanels_data()
     {
         QTest::addColumn<QSizeF>("space");
@@ -631,6 +662,41 @@ private slots:
         }
         QCOMPARE(entries(placement.mapping()), expected);
         QCOMPARE(entries(givenMapping), given);
+    }
+
+    void revealsTheAnswerPerSource_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QStringList>("placed");
+        QTest::addColumn<QString>("target"); // empty: the answer leaves the source off
+        QTest::addColumn<int>("verdict");
+
+        // The answer: S1 → T1, S2 → T2 (written twice, the later wins).
+        using V = Reveal::Verdict;
+        QTest::newRow("on its target") << QStringLiteral("S1") << QStringList { QStringLiteral("S1>T1") }
+                                       << QStringLiteral("T1") << int(V::Right);
+        QTest::newRow("on another target") << QStringLiteral("S2") << QStringList { QStringLiteral("S2>T1") }
+                                           << QStringLiteral("T2") << int(V::Wrong);
+        QTest::newRow("not placed") << QStringLiteral("S2") << QStringList { QStringLiteral("S1>T1") }
+                                    << QStringLiteral("T2") << int(V::Unplaced);
+        QTest::newRow("placed though the answer leaves it off")
+            << QStringLiteral("S3") << QStringList { QStringLiteral("S3>T1") } << QString() << int(V::Wrong);
+        QTest::newRow("left off and not placed")
+            << QStringLiteral("S3") << QStringList {} << QString() << int(V::Unplaced);
+        QTest::newRow("labels match as scoring matches them")
+            << QStringLiteral(" s1") << QStringList { QStringLiteral("S1 >t1 ") } << QStringLiteral("T1")
+            << int(V::Right);
+    }
+    void revealsTheAnswerPerSource()
+    {
+        QFETCH(QString, source);
+        QFETCH(QStringList, placed);
+        QFETCH(QString, target);
+        QFETCH(int, verdict);
+        const Reveal reveal = revealFor(source, mappingFrom(placed),
+            mappingFrom({ QStringLiteral("S1>T1"), QStringLiteral("s2>T9"), QStringLiteral("S2 > T2 ") }));
+        QCOMPARE(reveal.target, target.isEmpty() ? std::nullopt : std::optional<QString>(target));
+        QCOMPARE(int(reveal.verdict), verdict);
     }
 
     // What the question editor saves: entries whose source or target is gone

@@ -104,7 +104,7 @@ private slots:
         session.toggleChoice(QStringLiteral("a"));
         session.setFlagged(true);
         QCOMPARE(session.next(), ExamSession::Move::Moved);
-        session.setMapping({});
+        session.setMapping({ { QStringLiteral("S1"), QStringLiteral("T1") } });
         QCOMPARE(session.answeredCount(), 2);
         session.reset(startTime.addSecs(90));
         QCOMPARE(session.order(), order);

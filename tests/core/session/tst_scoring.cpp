@@ -99,11 +99,18 @@ private slots:
         const Question q = choiceQuestion(QStringLiteral("multiple"), { QStringLiteral("A") });
         SessionAnswers answers;
         answers.toggleChoice(0, q, QStringLiteral("A"));
-        answers.setMapping(1, {}); // an empty report still counts
+        answers.setMapping(1, { Pair { QStringLiteral("s"), QStringLiteral("t") } });
         answers.setMapping(3, { Pair { QStringLiteral("s"), QStringLiteral("t") } });
         QCOMPARE(answers.answeredCount(), 3);
         answers.toggleChoice(3, q, QStringLiteral("A")); // same position twice counts once
         QCOMPARE(answers.answeredCount(), 3);
+
+        // Every source taken back: no answer, as a cleared selection.
+        answers.setMapping(1, {});
+        QVERIFY(!answers.mappings.contains(1));
+        QCOMPARE(answers.answeredCount(), 2);
+        answers.setMapping(2, {}); // a first report that is already empty
+        QCOMPARE(answers.answeredCount(), 2);
     }
 
     void normalisesAnswers_data()

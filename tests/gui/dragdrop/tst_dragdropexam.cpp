@@ -9,9 +9,11 @@
 #include "gui/exam/TakeExamStartView.h"
 #include "gui/exam/TakeExamView.h"
 #include "gui/widgets/ElidedLabel.h"
+#include "gui/widgets/FocusRing.h"
 #include "support/DragDropFixture.h"
 #include "support/FakeServices.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -21,6 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include <memory>
+#include <optional>
 
 using namespace quizmoor;
 
@@ -28,11 +31,11 @@ namespace {
 
 using Pair = QPair<QString, QString>;
 
-// A real mouse drag: press on the box, move past the drag distance, move to
-// the point on the target, release there.
-void drag(SourceMoveBox* box, QWidget* onto, QPoint at)
+// A real mouse drag: press on the box (at its centre unless from is given),
+// move past the drag distance, move to the point on the target, release there.
+void drag(SourceMoveBox* box, QWidget* onto, QPoint at, std::optional<QPoint> from = std::nullopt)
 {
-    const QPoint start = box->rect().center();
+    const QPoint start = from.value_or(box->rect().center());
     QTest::mousePress(box, Qt::LeftButton, {}, start);
     QTest::mouseMove(box, start + QPoint(12, 6));
     const QPoint end = box->mapFromGlobal(onto->mapToGlobal(at));
@@ -58,6 +61,36 @@ void press(QWidget* widget, Qt::Key key)
     QTest::keyClick(widget, key);
 }
 
+// Tab through the window as a user does until target has the focus.
+bool tabTo(QWidget* target)
+{
+    for (int i = 0; i < 60 && QApplication::focusWidget() && QApplication::focusWidget() != target; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    return QApplication::focusWidget() == target;
+}
+
+// The take-exam page, started by Ann on the drag-and-drop exam.
+struct StartedExam {
+    test::FakeClock clock;
+    TakeExamView page;
+
+    explicit StartedExam(const Exam& exam)
+        : page(
+            exam, QStringLiteral("ann"), TakeExamView::Services { &clock, {} }, [] {},
+            [](const ResultRecord&) {})
+    {
+        page.resize(1600, 900);
+        page.show();
+        if (!QTest::qWaitForWindowActive(&page))
+            return;
+        QTest::keyClicks(page.startView()->nameEdit(), QStringLiteral("Ann"));
+        QTest::keyClick(page.startView()->nameEdit(), Qt::Key_Return);
+    }
+    DragDropExamQuestion* canvas() const { return page.examView()->questionPanel()->dragDrop(); }
+    SourceMoveBox* source(const char* label) const { return canvas()->sourceBox(QString::fromLatin1(label)); }
+    DropTarget* target(const char* label) const { return canvas()->dropTarget(QString::fromLatin1(label)); }
+};
+
 } // namespace
 
 class TstDragDropExam : public QObject {
@@ -80,6 +113,7 @@ private:
     }
 
 private slots:
+    void initTestCase() { FocusRing::install(); }
     void init() { m_reports.clear(); }
     void cleanup() { m_canvas.reset(); }
 
@@ -113,6 +147,130 @@ private slots:
                 Pair(QStringLiteral("S1"), QStringLiteral("T2")) }));
         QCOMPARE(centreIn(s1, canvas), centreIn(t2, canvas));
         QCOMPARE(m_reports.size(), 3);
+    }
+
+    // Sources on one target cascade in the order they came, each a step
+    // right and down and above the one before, so each stays in reach.
+    void sourcesOnOneTargetStackInReach()
+    {
+        DragDropExamQuestion* canvas = build(test::dragDropQuestion(true));
+        QTRY_VERIFY(canvas->usesPictureCanvas());
+        SourceMoveBox* s1 = canvas->sourceBox(QStringLiteral("S1"));
+        SourceMoveBox* s2 = canvas->sourceBox(QStringLiteral("S2"));
+        SourceMoveBox* s3 = canvas->sourceBox(QStringLiteral("S3"));
+        DropTarget* t1 = canvas->dropTarget(QStringLiteral("T1"));
+        dragOnto(s1, t1);
+        dragOnto(s2, t1);
+        dragOnto(s3, t1);
+        const QPoint step(20, 20); // design pixels at scale 1
+        QCOMPARE(centreIn(s1, canvas), centreIn(t1, canvas));
+        QCOMPARE(s2->pos(), s1->pos() + step);
+        QCOMPARE(s3->pos(), s2->pos() + step);
+        const QPoint s1Strip(8, 8); // above and left of S2
+        QCOMPARE(canvas->childAt(s1->mapTo(canvas, s1Strip)), s1);
+        QCOMPARE(canvas->childAt(centreIn(s2, canvas)), s3);
+
+        // S1 is grabbed by what shows of it; the stack closes up behind it.
+        drag(s1, canvas->dropTarget(QStringLiteral("T2")), QPoint(120, 35), s1Strip);
+        QCOMPARE(canvas->mapping(),
+            (BoxMapping { Pair(QStringLiteral("S2"), QStringLiteral("T1")),
+                Pair(QStringLiteral("S3"), QStringLiteral("T1")),
+                Pair(QStringLiteral("S1"), QStringLiteral("T2")) }));
+        QCOMPARE(centreIn(s2, canvas), centreIn(t1, canvas));
+        QCOMPARE(s3->pos(), s2->pos() + step);
+    }
+
+    // A placed source comes off its target and back to its own place; the
+    // question counts as unanswered once the last one is off.
+    void placedSourcesAreTakenBack_data()
+    {
+        QTest::addColumn<bool>("withCoords");
+        QTest::addColumn<int>("key"); // 0: dragged off every target with the mouse
+        QTest::newRow("dragged off the targets") << true << 0;
+        QTest::newRow("Delete") << true << int(Qt::Key_Delete);
+        QTest::newRow("Backspace") << true << int(Qt::Key_Backspace);
+        QTest::newRow("Delete in the sources panel") << false << int(Qt::Key_Delete);
+    }
+    void placedSourcesAreTakenBack()
+    {
+        QFETCH(bool, withCoords);
+        QFETCH(int, key);
+        StartedExam exam(test::dragDropExam(withCoords));
+        QTRY_VERIFY(exam.canvas()->hasPicture() && exam.canvas()->usesPictureCanvas() == withCoords);
+        DragDropExamQuestion* canvas = exam.canvas();
+        const QPoint s1Home = exam.source("S1")->pos();
+        const QPoint s2Home = exam.source("S2")->pos();
+        dragOnto(exam.source("S1"), exam.target("T1"));
+        dragOnto(exam.source("S2"), exam.target("T1"));
+        QCOMPARE(exam.page.session().answeredCount(), 1);
+
+        auto takeBack = [&](SourceMoveBox* box) {
+            if (key == 0) {
+                drag(box, canvas, QPoint(5, 5)); // beside the picture
+                return;
+            }
+            QVERIFY(tabTo(box));
+            QVERIFY(FocusRing::current() && FocusRing::current()->target() == box);
+            QTest::keyClick(box, Qt::Key(key));
+            QCOMPARE(QApplication::focusWidget(), box);
+        };
+        takeBack(exam.source("S2"));
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(canvas->mapping(), (BoxMapping { Pair(QStringLiteral("S1"), QStringLiteral("T1")) }));
+        QCOMPARE(
+            exam.page.session().mapping() ? *exam.page.session().mapping() : BoxMapping(), canvas->mapping());
+        QCOMPARE(exam.page.session().answeredCount(), 1);
+
+        takeBack(exam.source("S1"));
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(canvas->mapping().isEmpty());
+        QVERIFY(!exam.page.session().mapping());
+        QCOMPARE(exam.page.session().answeredCount(), 0);
+        QCOMPARE(exam.page.examView()->findChild<QLabel*>(QStringLiteral("examAnswered"))->text(),
+            QStringLiteral("0/2 answered"));
+        QCOMPARE(exam.source("S1")->pos(), s1Home);
+        QCOMPARE(exam.source("S2")->pos(), s2Home);
+        QCOMPARE(exam.source("S1")->tag(), std::nullopt);
+    }
+
+    // The answer names each source's target: green where it sits on it,
+    // red where it sits elsewhere, plain where it is not placed.
+    void revealNamesEachSourcesTarget_data()
+    {
+        QTest::addColumn<bool>("withCoords");
+        QTest::newRow("picture canvas") << true;
+        QTest::newRow("two panels") << false;
+    }
+    void revealNamesEachSourcesTarget()
+    {
+        QFETCH(bool, withCoords);
+        using V = dragdrop::Reveal::Verdict;
+        StartedExam exam(test::dragDropExam(withCoords));
+        QTRY_VERIFY(exam.canvas()->hasPicture() && exam.canvas()->usesPictureCanvas() == withCoords);
+        dragOnto(exam.source("S1"), exam.target("T1"));
+        dragOnto(exam.source("S2"), exam.target("T1"));
+        QVERIFY(exam.source("S1")->revealText().isEmpty());
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A);
+        QVERIFY(exam.page.session().showAnswer());
+        QTRY_COMPARE(exam.source("S1")->revealText(), QStringLiteral("→ T1"));
+        QCOMPARE(exam.source("S1")->reveal()->verdict, V::Right);
+        QCOMPARE(exam.source("S2")->revealText(), QStringLiteral("→ T2"));
+        QCOMPARE(exam.source("S2")->reveal()->verdict, V::Wrong);
+        QCOMPARE(exam.source("S3")->revealText(), QStringLiteral("→ T3"));
+        QCOMPARE(exam.source("S3")->reveal()->verdict, V::Unplaced);
+
+        // Moving a source while the answer shows changes its verdict.
+        dragOnto(exam.source("S2"), exam.target("T2"));
+        QCOMPARE(exam.source("S2")->reveal()->verdict, V::Right);
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A);
+        QVERIFY(!exam.page.session().showAnswer());
+        QTRY_VERIFY(exam.source("S1")->revealText().isEmpty());
+        for (const char* label : { "S1", "S2", "S3" })
+            QCOMPARE(exam.source(label)->reveal(), std::nullopt);
     }
 
     void heldSourceShowsItsCopyAndTintsTheZone()
