@@ -75,6 +75,15 @@ StoreResult FakePreferencesStore::write(const QString& key, const QByteArray& va
     return { true, {} };
 }
 
+StoreResult FakePreferencesStore::remove(const QString& key)
+{
+    if (!reachable)
+        return { false, failure };
+    values.remove(key);
+    unreadable.remove(key);
+    return { true, {} };
+}
+
 StoreResult FakePreferencesStore::update(const QString& key, const Change& change)
 {
     const std::optional<QByteArray> next = change(read(key));

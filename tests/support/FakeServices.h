@@ -89,6 +89,7 @@ public:
     std::shared_ptr<QSemaphore> gate;
     StoredValue read(const QString& key) override;
     StoreResult write(const QString& key, const QByteArray& value) override;
+    StoreResult remove(const QString& key) override;
     StoreResult update(const QString& key, const Change& change) override;
 };
 
