@@ -50,7 +50,7 @@ void FakeConfirmDialog::ask(const ConfirmRequest& request, Callback done)
 
 StoredValue FakePreferencesStore::read(const QString& key)
 {
-    if (gate)
+    if (gate && key.startsWith(faultPrefix))
         gate->acquire();
     if (!reachable)
         return { StoredValue::State::Unreadable, {}, failure };
@@ -65,7 +65,7 @@ StoreResult FakePreferencesStore::write(const QString& key, const QByteArray& va
 {
     if (!reachable)
         return { false, failure };
-    if (failNextWrites > 0) {
+    if (failNextWrites > 0 && key.startsWith(faultPrefix)) {
         --failNextWrites;
         return { false, failure };
     }

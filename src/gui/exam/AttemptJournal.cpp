@@ -47,13 +47,24 @@ AttemptJournal::AttemptJournal(PreferencesStore* store, std::function<QDateTime(
 
 AttemptJournal::~AttemptJournal()
 {
-    m_future.waitForFinished();
+    if (m_running) {
+        m_future.waitForFinished();
+        if (m_future.result().result.ok && !m_future.result().digest.isEmpty())
+            m_digest = m_future.result().digest;
+    }
     // The program is ending: what is still asked for is done here, so the
-    // last state of a running attempt is not lost with the window.
+    // last state of a running attempt is not lost with the window. Only a
+    // load names anything by the time, and the owner that tells it may be
+    // going too.
     while (m_store && !m_steps.isEmpty()) {
         const Step step = m_steps.takeFirst();
-        if (step.kind != Kind::Load)
-            run(m_store, step, m_digest, m_now());
+        if (step.kind == Kind::Load || (step.kind == Kind::Record && m_digest.isEmpty()))
+            continue;
+        const Outcome outcome = run(m_store, step, m_digest, QDateTime());
+        if (step.kind == Kind::Begin)
+            m_digest = outcome.result.ok ? outcome.digest : QByteArray();
+        else if (step.kind == Kind::Clear)
+            m_digest.clear();
     }
 }
 
