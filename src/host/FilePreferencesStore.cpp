@@ -76,6 +76,19 @@ StoreResult FilePreferencesStore::write(const QString& key, const QByteArray& va
     return { result.ok, result.error };
 }
 
+StoreResult FilePreferencesStore::remove(const QString& key)
+{
+    QFile file(fileForKey(key));
+    const QFileInfo info(file.fileName());
+    if (!info.exists() && !info.isSymLink())
+        return { true, {} };
+    if (!file.remove()) {
+        qCWarning(lcHost) << "preference" << key << "not removed:" << file.errorString();
+        return { false, file.errorString() };
+    }
+    return { true, {} };
+}
+
 StoreResult FilePreferencesStore::update(const QString& key, const Change& change)
 {
     if (!QDir().mkpath(m_directory)) {

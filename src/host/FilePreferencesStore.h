@@ -19,6 +19,7 @@ public:
     // Without reading the value, which may be large.
     bool exists(const QString& key) override;
     StoreResult write(const QString& key, const QByteArray& value) override;
+    StoreResult remove(const QString& key) override;
     // Holds a lock file beside the value (".<file>.update-lock") for the
     // whole read and write; a lock left by a process that died is taken over.
     StoreResult update(const QString& key, const Change& change) override;

@@ -36,6 +36,8 @@ public:
     virtual bool exists(const QString& key) { return read(key).state != StoredValue::State::Absent; }
     // When not ok, the previous value is kept.
     virtual StoreResult write(const QString& key, const QByteArray& value) = 0;
+    // Ok also when nothing was stored under key.
+    virtual StoreResult remove(const QString& key) = 0;
     // Reads, changes and writes the value while no other instance can, so
     // changes of two instances never overwrite each other. Ok also when
     // change left the value as it is.

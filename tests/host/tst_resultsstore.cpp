@@ -6,8 +6,10 @@
 #include "support/TestRegistry.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QRegularExpression>
@@ -89,6 +91,54 @@ QByteArray readAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// What a kill leaves: the folder's files as they are on disk now.
+void copyFolder(const QString& from, const QString& to)
+{
+    for (const QFileInfo& file : QDir(from).entryInfoList(QDir::Files))
+        QVERIFY(QFile::copy(file.filePath(), to + u'/' + file.fileName()));
+}
+
+QStringList keptAside(const QString& folder)
+{
+    return QDir(folder).entryList({ QStringLiteral("attempt*-unreadable-*") }, QDir::Files, QDir::Name);
+}
+
+// Three questions, A right each time, half an hour.
+void setThreeQuestions(Exam& exam)
+{
+    exam.title = QStringLiteral("Net");
+    exam.timeLimitMinutes = 30;
+    exam.questions.clear();
+    for (int i = 1; i <= 3; ++i) {
+        Question q(QStringLiteral("single"), QStringLiteral("Q") + QString::number(i));
+        q.choices = { Choice { QStringLiteral("A"), QStringLiteral("yes"), {}, {} },
+            Choice { QStringLiteral("B"), QStringLiteral("no"), {}, {} } };
+        q.correct = { QStringLiteral("A") };
+        exam.questions << q;
+    }
+}
+
+// Starts the three questions, answers the first, flags the second and stays there.
+void beginAttempt(Instance& instance)
+{
+    setThreeQuestions(instance.shell->exam());
+    instance.shell->setPageIndex(AppShell::TakeExamPage);
+    auto* name = instance.shell->findChild<QLineEdit*>(QStringLiteral("candidateNameEdit"));
+    QVERIFY(name);
+    QTRY_VERIFY(name->isVisible());
+    QTest::keyClicks(name, QStringLiteral("Ann"));
+    QTest::keyClick(name, Qt::Key_Return);
+    QWidget* view = instance.shell->findChild<QWidget*>(QStringLiteral("examView"));
+    QVERIFY(view);
+    QTRY_VERIFY(view->isVisible());
+    QTest::mouseClick(instance.shell->findChild<QWidget*>(QStringLiteral("choiceTile_A")), Qt::LeftButton);
+    QTest::keyClick(view, Qt::Key_Right);
+    auto* flag = instance.shell->findChild<QCheckBox*>(QStringLiteral("examFlag"));
+    QTest::mouseClick(flag, Qt::LeftButton);
+    QVERIFY(flag->isChecked());
+    instance.settle();
+}
+
 QStringList storedTitles(const QString& folder)
 {
     const auto records
@@ -101,8 +151,9 @@ QStringList storedTitles(const QString& folder)
 
 } // namespace
 
-// The results through the shell against a real folder: what two instances,
-// an unreadable store and a failing disk do to the stored list.
+// The results and the running attempt through the shell against a real
+// folder: what two instances, an unreadable store, a failing disk and a
+// program ended mid-attempt do to what is stored.
 class TstResultsStore : public QObject {
     Q_OBJECT
 
@@ -211,6 +262,101 @@ private slots:
         QCOMPARE(instance.shell->unsavedResultCount(), 0);
         QCOMPARE(
             storedTitles(dir.path()), (QStringList { QStringLiteral("ann"), QStringLiteral("earlier") }));
+    }
+
+    void anAttemptCutShortGoesOnWhereItStopped()
+    {
+        QTemporaryDir running;
+        QTemporaryDir afterKill;
+        {
+            Instance instance(running.path());
+            beginAttempt(instance);
+            // The flag came after the move: it reaches the folder within a clock step.
+            QTRY_VERIFY2(readAll(running.filePath(QStringLiteral("attempt.value"))).contains("\"flags\":[1]"),
+                readAll(running.filePath(QStringLiteral("attempt.value"))).constData());
+            instance.settle();
+            copyFolder(running.path(), afterKill.path());
+        }
+
+        Instance instance(afterKill.path());
+        instance.fakes.clock->advance(3600);
+        // The offer waits where attempts are taken, with Resume ready for Return.
+        QCOMPARE(instance.shell->pageIndex(), int(AppShell::TakeExamPage));
+        auto* offer = instance.shell->findChild<QLabel*>(QStringLiteral("resumeOfferText"));
+        QVERIFY(offer && offer->isVisible());
+        QCOMPARE(offer->text(),
+            QStringLiteral("Resume the attempt of Ann on Net (1/3 answered, started 2026-01-02 09:30)"));
+        QTRY_COMPARE(QApplication::focusWidget(),
+            instance.shell->findChild<QWidget*>(QStringLiteral("resumeAttemptButton")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+
+        QWidget* view = instance.shell->findChild<QWidget*>(QStringLiteral("examView"));
+        QVERIFY(view);
+        QCOMPARE(instance.shell->findChild<QLabel*>(QStringLiteral("examPosition"))->text(),
+            QStringLiteral("Q:2"));
+        QVERIFY(instance.shell->findChild<QCheckBox*>(QStringLiteral("examFlag"))->isChecked());
+        QTest::keyClick(view, Qt::Key_Right);
+        QTest::keyClick(view, Qt::Key_Right);
+        QCOMPARE(instance.shell->pageIndex(), int(AppShell::ResultsPage));
+        instance.settle();
+        const ResultRecord result = instance.shell->results().first();
+        QCOMPARE(result.score, 1);
+        QCOMPARE(result.candidate, QStringLiteral("Ann"));
+        QVERIFY(!QFile::exists(afterKill.filePath(QStringLiteral("attempt.value"))));
+        QVERIFY(!QFile::exists(afterKill.filePath(QStringLiteral("attempt-exam.value"))));
+    }
+
+    void anUnreadableAttemptIsKeptAside_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("state not JSON")
+            << QStringLiteral("state")
+            << QStringLiteral("The interrupted attempt could not be read: it is not a "
+                              "stored attempt. It was kept aside.");
+        QTest::newRow("questions changed") << QStringLiteral("exam")
+                                           << QStringLiteral("The interrupted attempt could not be read: its "
+                                                             "questions were changed. It was kept aside.");
+        QTest::newRow("questions missing") << QStringLiteral("no exam")
+                                           << QStringLiteral("The interrupted attempt could not be read: its "
+                                                             "questions are missing. It was kept aside.");
+    }
+
+    void anUnreadableAttemptIsKeptAside()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, message);
+        QTemporaryDir running;
+        QTemporaryDir afterKill;
+        {
+            Instance instance(running.path());
+            beginAttempt(instance);
+            copyFolder(running.path(), afterKill.path());
+        }
+        const QString state = afterKill.filePath(QStringLiteral("attempt.value"));
+        const QString exam = afterKill.filePath(QStringLiteral("attempt-exam.value"));
+        if (damage == QStringLiteral("state")) {
+            QFile file(state);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("{\"version\": 1, \"order\": [");
+        } else if (damage == QStringLiteral("exam")) {
+            QFile file(exam);
+            QVERIFY(file.open(QIODevice::Append));
+            file.write(" ");
+        } else {
+            QVERIFY(QFile::remove(exam));
+        }
+        const QByteArray damagedState = readAll(state);
+
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("stored attempt cannot be resumed")));
+        Instance instance(afterKill.path());
+        QVERIFY(instance.messages().contains(message));
+        QCOMPARE(instance.shell->pageIndex(), int(AppShell::BuilderPage));
+        QVERIFY(!QFile::exists(state));
+        const QStringList aside = keptAside(afterKill.path());
+        QVERIFY(!aside.isEmpty());
+        QCOMPARE(readAll(afterKill.filePath(aside.constLast())), damagedState);
     }
 };
 

@@ -50,7 +50,7 @@ void FakeConfirmDialog::ask(const ConfirmRequest& request, Callback done)
 
 StoredValue FakePreferencesStore::read(const QString& key)
 {
-    if (gate)
+    if (gate && key.startsWith(faultPrefix))
         gate->acquire();
     if (!reachable)
         return { StoredValue::State::Unreadable, {}, failure };
@@ -65,12 +65,21 @@ StoreResult FakePreferencesStore::write(const QString& key, const QByteArray& va
 {
     if (!reachable)
         return { false, failure };
-    if (failNextWrites > 0) {
+    if (failNextWrites > 0 && key.startsWith(faultPrefix)) {
         --failNextWrites;
         return { false, failure };
     }
     writes << qMakePair(key, value);
     values.insert(key, value);
+    unreadable.remove(key);
+    return { true, {} };
+}
+
+StoreResult FakePreferencesStore::remove(const QString& key)
+{
+    if (!reachable)
+        return { false, failure };
+    values.remove(key);
     unreadable.remove(key);
     return { true, {} };
 }

@@ -87,8 +87,12 @@ public:
     // When set, each read waits for one permit: the caller's thread is held
     // while the test looks at the window.
     std::shared_ptr<QSemaphore> gate;
+    // The gate and failNextWrites hold only keys that start with this, so a
+    // test of the results store is not disturbed by other keys being kept.
+    QString faultPrefix = QStringLiteral("results");
     StoredValue read(const QString& key) override;
     StoreResult write(const QString& key, const QByteArray& value) override;
+    StoreResult remove(const QString& key) override;
     StoreResult update(const QString& key, const Change& change) override;
 };
 

@@ -25,6 +25,11 @@ ExamClock::ExamClock(qint64 timeLimitMinutes)
     : m_timeLimitMinutes(std::min<qint64>(timeLimitMinutes, std::numeric_limits<qint64>::max() / 60'000 / 2))
 { }
 
+qint64 ExamClock::elapsedMs(const QDateTime& now) const
+{
+    return m_startedAt ? std::max<qint64>(m_startedAt->msecsTo(now), 0) : 0;
+}
+
 std::optional<ExamClock::Step> ExamClock::tick(const QDateTime& now) const
 {
     if (!m_startedAt)

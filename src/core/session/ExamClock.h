@@ -28,6 +28,9 @@ public:
     void start(const QDateTime& now) { m_startedAt = now; }
     void stop() { m_startedAt.reset(); }
     bool isRunning() const { return m_startedAt.has_value(); }
+    qint64 timeLimitMinutes() const { return m_timeLimitMinutes; }
+    // Time used since the start, never negative; 0 when not running.
+    qint64 elapsedMs(const QDateTime& now) const;
 
     // Nothing when the clock is not running.
     std::optional<Step> tick(const QDateTime& now) const;

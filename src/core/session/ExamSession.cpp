@@ -4,6 +4,8 @@
 #include "core/session/QuestionRange.h"
 #include "core/text/Text.h"
 
+#include <algorithm>
+
 namespace quizmoor {
 
 namespace {
@@ -41,8 +43,50 @@ ExamSession::StartOutcome ExamSession::start(
     clearAnswers();
     m_clock = ExamClock(m_exam.timeLimitMinutes);
     m_clock.start(now);
+    m_startedAt = now;
     tick(now);
     return StartOutcome::Started;
+}
+
+bool ExamSession::resume(const Exam& exam, const AttemptState& state, const QDateTime& now, QString* why)
+{
+    if (!attemptstate::fits(state, exam, why))
+        return false;
+    m_exam = exam;
+    m_candidateName = state.candidate;
+    m_order = state.order;
+    m_choiceOrders = state.choiceOrders;
+    m_index = state.position;
+    clearAnswers();
+    m_answers = state.answers;
+    m_flags = state.flags;
+    m_clock = ExamClock(m_exam.timeLimitMinutes);
+    // The time between the end and now is not the candidate's: the clock
+    // starts as far back as the time already used.
+    qint64 used = std::max<qint64>(state.elapsedMs, 0);
+    if (m_clock.timeLimitMinutes() > 0)
+        used = std::min(used, m_clock.timeLimitMinutes() * 60'000);
+    m_clock.start(now.addMSecs(-used));
+    m_startedAt = state.startedAt;
+    tick(now);
+    return true;
+}
+
+AttemptState ExamSession::snapshot(const QDateTime& now, const QByteArray& examDigest) const
+{
+    AttemptState state;
+    state.candidate = m_candidateName;
+    state.title = m_exam.title;
+    state.startedAt = m_startedAt;
+    state.elapsedMs = m_clock.elapsedMs(now);
+    state.timeLimitMinutes = m_exam.timeLimitMinutes;
+    state.position = m_index;
+    state.order = m_order;
+    state.choiceOrders = m_choiceOrders;
+    state.answers = m_answers;
+    state.flags = m_flags;
+    state.examDigest = examDigest;
+    return state;
 }
 
 void ExamSession::end()
@@ -63,6 +107,7 @@ void ExamSession::reset(const QDateTime& now)
     m_index = 0;
     clearAnswers();
     m_clock.start(now);
+    m_startedAt = now;
     m_timeText = zeroTime;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/model/Exam.h"
 #include "core/model/ResultRecord.h"
+#include "core/session/AttemptState.h"
 #include "core/session/ExamClock.h"
 #include "core/session/Scoring.h"
 
@@ -34,6 +35,14 @@ public:
     // whatever an earlier one left.
     StartOutcome start(const QString& candidateName, const QDateTime& now, QRandomGenerator& random);
     bool isRunning() const { return !m_order.isEmpty(); }
+    // Goes on with a stored attempt on its own exam, as if it had never
+    // stopped: the clock counts on from the time the state had used, never
+    // more than the limit. False, with why, when the state does not fit exam.
+    bool resume(const Exam& exam, const AttemptState& state, const QDateTime& now, QString* why = nullptr);
+    // What resume needs, as the attempt stands now; examDigest names the
+    // stored copy of exam().
+    AttemptState snapshot(const QDateTime& now, const QByteArray& examDigest) const;
+    const QDateTime& startedAt() const { return m_startedAt; }
     // Ends the attempt without a result (exit) or after its result was taken.
     void end();
     // Back to the first position with nothing answered or flagged; the same
@@ -94,6 +103,7 @@ private:
     const Exam& m_source;
     Exam m_exam;
     QString m_candidateName;
+    QDateTime m_startedAt;
     QList<qsizetype> m_order;
     QList<QList<qsizetype>> m_choiceOrders; // per position, into the question's choices
     qsizetype m_index = 0;

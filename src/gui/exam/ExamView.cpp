@@ -347,6 +347,7 @@ void ExamView::showPosition(bool animated)
     refresh();
     if (!snapshot.isNull())
         crossFade(m_questionHost, snapshot, snapshotAt, m_panel, crossFadeMs);
+    emit positionShown();
 }
 
 void ExamView::next()

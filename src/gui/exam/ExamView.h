@@ -47,6 +47,8 @@ signals:
     void submitRequested();
     void exitRequested();
     void resetRequested();
+    // A question of another position, or the same one anew, is on screen.
+    void positionShown();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -6,8 +6,10 @@
 #include "gui/widgets/Icons.h"
 #include "gui/widgets/TextField.h"
 
+#include <QAbstractButton>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -61,7 +63,36 @@ TakeExamStartView::TakeExamStartView(const Exam& exam, QWidget* parent)
     column->addWidget(summary);
     column->addSpacing(4);
 
+    m_offer = new QWidget(body);
+    m_offer->setObjectName(QStringLiteral("resumeOffer"));
+    auto* offerColumn = new QVBoxLayout(m_offer);
+    offerColumn->setContentsMargins(0, 0, 0, 0);
+    offerColumn->setSpacing(12);
+    m_offerLabel = new QLabel(m_offer);
+    m_offerLabel->setObjectName(QStringLiteral("resumeOfferText"));
+    m_offerLabel->setTextFormat(Qt::PlainText);
+    m_offerLabel->setWordWrap(true);
+    offerColumn->addWidget(m_offerLabel);
+    m_resume = new QPushButton(QStringLiteral("Resume"), m_offer);
+    m_resume->setObjectName(QStringLiteral("resumeAttemptButton"));
+    icons::setLeadingIcon(m_resume, IconName::PlayArrow, QColor::fromRgba(scheme.onPrimary));
+    m_resume->setMinimumHeight(44);
+    m_resume->setCursor(Qt::PointingHandCursor);
+    connect(m_resume, &QPushButton::clicked, this, &TakeExamStartView::resumeRequested);
+    offerColumn->addWidget(m_resume);
+    m_discard = new QPushButton(QStringLiteral("Discard"), m_offer);
+    m_discard->setObjectName(QStringLiteral("discardAttemptButton"));
+    m_discard->setProperty("variant", QStringLiteral("outlined"));
+    icons::setLeadingIcon(m_discard, IconName::Delete, QColor::fromRgba(scheme.primary));
+    m_discard->setMinimumHeight(44);
+    m_discard->setCursor(Qt::PointingHandCursor);
+    connect(m_discard, &QPushButton::clicked, this, &TakeExamStartView::discardRequested);
+    offerColumn->addWidget(m_discard);
+    m_offer->hide();
+    column->addWidget(m_offer);
+
     auto* name = new TextField(QStringLiteral("Candidate name"), QString(), body);
+    m_nameField = name;
     name->setObjectName(QStringLiteral("candidateNameField"));
     name->setScrollMargin(nameScrollMargin);
     m_name = name->edit();
@@ -71,6 +102,7 @@ TakeExamStartView::TakeExamStartView(const Exam& exam, QWidget* parent)
     column->addSpacing(4);
 
     auto* start = new QPushButton(QStringLiteral("Start Fullscreen Exam"), body);
+    m_start = start;
     start->setObjectName(QStringLiteral("startExamButton"));
     icons::setLeadingIcon(start, IconName::PlayArrow, QColor::fromRgba(scheme.onPrimary));
     start->setMinimumHeight(44);
@@ -108,11 +140,38 @@ QString TakeExamStartView::candidateName() const
     return m_name->text();
 }
 
+void TakeExamStartView::setOffer(const QString& text)
+{
+    const bool had = hasOffer();
+    m_offerText = text;
+    const bool offered = hasOffer();
+    m_offerLabel->setText(text);
+    m_offer->setVisible(offered);
+    m_nameField->setVisible(!offered);
+    m_start->setVisible(!offered);
+    if (had != offered && isVisible())
+        (offered ? static_cast<QWidget*>(m_resume) : m_name)->setFocus(Qt::OtherFocusReason);
+}
+
 void TakeExamStartView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    // The name is the only thing to type here.
-    m_name->setFocus(Qt::OtherFocusReason);
+    // The name is the only thing to type here, unless an attempt waits.
+    (hasOffer() ? static_cast<QWidget*>(m_resume) : m_name)->setFocus(Qt::OtherFocusReason);
+}
+
+void TakeExamStartView::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && hasOffer()) {
+        // Resume is the default; a button that has the focus speaks for itself.
+        if (auto* button = qobject_cast<QAbstractButton*>(focusWidget()); button && button != m_resume)
+            button->click();
+        else
+            emit resumeRequested();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TakeExamStartView::resizeEvent(QResizeEvent* event)

@@ -4,7 +4,9 @@
 
 #include <QWidget>
 
+class QLabel;
 class QLineEdit;
+class QPushButton;
 
 namespace quizmoor {
 
@@ -23,18 +25,32 @@ public:
 
     QString candidateName() const;
     QLineEdit* nameEdit() const { return m_name; }
+    // An unfinished attempt to go on with, in place of the start form; none
+    // when text is empty. Resume is the default: Return chooses it.
+    void setOffer(const QString& text);
+    bool hasOffer() const { return !m_offerText.isEmpty(); }
 
 signals:
     void startRequested();
     void exitRequested();
+    void resumeRequested();
+    void discardRequested();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     AppCard* m_card = nullptr;
     QLineEdit* m_name = nullptr;
+    QWidget* m_nameField = nullptr;
+    QPushButton* m_start = nullptr;
+    QWidget* m_offer = nullptr;
+    QLabel* m_offerLabel = nullptr;
+    QPushButton* m_resume = nullptr;
+    QPushButton* m_discard = nullptr;
+    QString m_offerText;
 };
 
 } // namespace quizmoor

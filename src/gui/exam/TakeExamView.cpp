@@ -1,6 +1,7 @@
 #include "gui/exam/TakeExamView.h"
 
 #include "core/model/Exam.h"
+#include "gui/exam/AttemptJournal.h"
 #include "gui/exam/ExamView.h"
 #include "gui/exam/TakeExamStartView.h"
 #include "platform/Clock.h"
@@ -28,6 +29,8 @@ TakeExamView::TakeExamView(const Exam& exam, const QString& username, Services s
     setObjectName(QStringLiteral("takeExamView"));
     m_timer->setInterval(1000);
     connect(m_timer, &QTimer::timeout, this, &TakeExamView::tick);
+    if (m_services.journal)
+        connect(m_services.journal, &AttemptJournal::offerChanged, this, &TakeExamView::showOffer);
     showStartView();
 }
 
@@ -48,8 +51,20 @@ void TakeExamView::showStartView()
     m_startView = new TakeExamStartView(m_exam, this);
     connect(m_startView, &TakeExamStartView::startRequested, this, &TakeExamView::start);
     connect(m_startView, &TakeExamStartView::exitRequested, this, [this] { m_onExit(); });
+    connect(m_startView, &TakeExamStartView::resumeRequested, this, &TakeExamView::resumeAttempt);
+    connect(m_startView, &TakeExamStartView::discardRequested, this, &TakeExamView::requestDiscard);
     m_stack->addWidget(m_startView);
     m_stack->setCurrentWidget(m_startView);
+    showOffer();
+}
+
+void TakeExamView::showOffer()
+{
+    if (!m_startView)
+        return;
+    const AttemptJournal* journal = m_services.journal;
+    m_startView->setOffer(
+        journal && journal->offer() ? attemptstate::offerText(journal->offer()->state) : QString());
 }
 
 void TakeExamView::showExamView()
@@ -58,6 +73,7 @@ void TakeExamView::showExamView()
     connect(m_examView, &ExamView::submitRequested, this, &TakeExamView::requestSubmit);
     connect(m_examView, &ExamView::exitRequested, this, &TakeExamView::requestExit);
     connect(m_examView, &ExamView::resetRequested, this, &TakeExamView::requestReset);
+    connect(m_examView, &ExamView::positionShown, this, [this] { journalState(true); });
     m_stack->addWidget(m_examView);
     m_stack->setCurrentWidget(m_examView);
     m_examView->setFocus(Qt::OtherFocusReason);
@@ -90,8 +106,69 @@ void TakeExamView::start()
         break;
     }
     ++m_attempt;
+    if (m_services.journal) {
+        m_journaled = m_session.snapshot(now(), {});
+        m_journaledAt = now();
+        m_services.journal->begin(m_session.exam(), m_journaled);
+    }
     m_timer->start();
     showExamView();
+}
+
+void TakeExamView::resumeAttempt()
+{
+    if (m_session.isRunning() || !m_services.journal)
+        return;
+    std::optional<AttemptJournal::Offer> offer = m_services.journal->takeOffer();
+    if (!offer)
+        return;
+    QString why;
+    if (!m_session.resume(offer->exam, offer->state, now(), &why)) {
+        m_services.journal->clear();
+        if (m_services.snack)
+            m_services.snack(QStringLiteral("The attempt could not be resumed: ") + why);
+        return;
+    }
+    ++m_attempt;
+    m_journaled = {};
+    m_timer->start();
+    showExamView();
+    journalState(true);
+    // Time that ran out before the end is over at once.
+    tick();
+}
+
+void TakeExamView::requestDiscard()
+{
+    AttemptJournal* journal = m_services.journal;
+    if (!journal || !journal->offer())
+        return;
+    if (!m_services.confirm) {
+        journal->clear();
+        return;
+    }
+    const QPointer<TakeExamView> self(this);
+    m_services.confirm->ask(
+        { QStringLiteral("Discard the attempt?"), QStringLiteral("Its answers will be lost."),
+            QStringLiteral("Discard"), QStringLiteral("Cancel") },
+        [self](bool confirmed) {
+            if (confirmed && self && self->m_services.journal && !self->m_session.isRunning())
+                self->m_services.journal->clear();
+        });
+}
+
+void TakeExamView::journalState(bool force)
+{
+    if (!m_services.journal || !m_session.isRunning())
+        return;
+    const QDateTime at = now();
+    AttemptState state = m_session.snapshot(at, {});
+    if (!force && state.sameProgress(m_journaled) && m_journaledAt.isValid()
+        && m_journaledAt.msecsTo(at) < journalHeartbeatMs)
+        return;
+    m_journaled = state;
+    m_journaledAt = at;
+    m_services.journal->record(state);
 }
 
 void TakeExamView::tick()
@@ -105,6 +182,7 @@ void TakeExamView::tick()
     }
     if (m_examView)
         m_examView->refresh();
+    journalState(false);
 }
 
 void TakeExamView::submit()
@@ -114,6 +192,8 @@ void TakeExamView::submit()
     const ResultRecord record = m_session.result(m_username, now());
     m_timer->stop();
     m_session.end();
+    if (m_services.journal)
+        m_services.journal->clear();
     showStartView();
     m_onSubmitted(record);
 }
@@ -157,6 +237,8 @@ void TakeExamView::exitExam()
 {
     m_timer->stop();
     m_session.end();
+    if (m_services.journal)
+        m_services.journal->clear();
     showStartView();
     m_onExit();
 }
@@ -166,6 +248,7 @@ void TakeExamView::resetExam()
     m_session.reset(now());
     if (m_examView)
         m_examView->showPosition(true);
+    journalState(true);
 }
 
 } // namespace quizmoor

@@ -14,6 +14,7 @@ class QTimer;
 
 namespace quizmoor {
 
+class AttemptJournal;
 class Clock;
 class ConfirmDialog;
 class ExamView;
@@ -32,7 +33,14 @@ public:
         // Asks before a click throws the attempt away; when null every
         // action goes ahead at once.
         ConfirmDialog* confirm = nullptr;
+        // Keeps the running attempt against a crash and offers one left by
+        // an earlier run; none when null.
+        AttemptJournal* journal = nullptr;
     };
+
+    // A state unchanged for this long is stored again anyway, so the clock
+    // of a resumed attempt is never more than this much behind.
+    static constexpr qint64 journalHeartbeatMs = 5000;
 
     TakeExamView(const Exam& exam, const QString& username, Services services, std::function<void()> onExit,
         std::function<void(const ResultRecord&)> onSubmitted, QWidget* parent = nullptr);
@@ -51,6 +59,9 @@ public:
     void requestSubmit();
     void requestExit();
     void requestReset();
+    // Goes on with the attempt the journal offers, or throws it away after asking.
+    void resumeAttempt();
+    void requestDiscard();
 
 private:
     QDateTime now() const;
@@ -59,6 +70,10 @@ private:
     void confirmThen(const std::optional<SessionPrompt>& prompt, void (TakeExamView::*action)());
     void showStartView();
     void showExamView();
+    // Hands the attempt's state to the journal when it changed, when the
+    // candidate moved (force), or when the heartbeat is due.
+    void journalState(bool force);
+    void showOffer();
 
     const Exam& m_exam;
     QString m_username;
@@ -66,6 +81,8 @@ private:
     std::function<void()> m_onExit;
     std::function<void(const ResultRecord&)> m_onSubmitted;
     ExamSession m_session;
+    AttemptState m_journaled; // the state last handed to the journal
+    QDateTime m_journaledAt;
     quint64 m_attempt = 0; // counts starts, so a late answer cannot reach a later attempt
     QTimer* m_timer;
     QStackedLayout* m_stack;

@@ -5,6 +5,7 @@
 #include "core/model/ImageData.h"
 #include "gui/Logging.h"
 #include "gui/builder/BuilderView.h"
+#include "gui/exam/AttemptJournal.h"
 #include "gui/exam/TakeExamView.h"
 #include "gui/import/ImportReportDialog.h"
 #include "gui/import/ImportView.h"
@@ -93,23 +94,31 @@ AppShell::AppShell(PlatformRegistry& registry, QWidget* parent)
 
     m_snackBar = new SnackBar(this);
 
+    const auto now = [this] {
+        const auto* clock = m_registry.get<Clock>();
+        return clock ? clock->now() : QDateTime::currentDateTime();
+    };
+    m_journal = new AttemptJournal(m_registry.get<PreferencesStore>(), now, this);
+    connect(m_journal, &AttemptJournal::failed, this, &AppShell::snack);
+    connect(m_journal, &AttemptJournal::offerChanged, this, [this] {
+        // An attempt cut short by a crash is offered where it is taken.
+        if (m_journal->offer() && m_pageIndex != TakeExamPage && !isAttemptRunning())
+            setPageIndex(TakeExamPage);
+    });
+
     rebuildPage();
 
-    m_results = new ResultHistory(
-        m_registry.get<PreferencesStore>(),
-        [this] {
-            const auto* clock = m_registry.get<Clock>();
-            return clock ? clock->now() : QDateTime::currentDateTime();
-        },
-        this);
+    m_results = new ResultHistory(m_registry.get<PreferencesStore>(), now, this);
     connect(m_results, &ResultHistory::changed, this, &AppShell::resultsChanged);
     connect(m_results, &ResultHistory::failed, this, &AppShell::snack);
     connect(m_results, &ResultHistory::idle, this, [this] {
         if (m_exitWhenStored)
             exitApplication();
     });
-    // The shell draws first; the stored results arrive when read.
+    // The shell draws first; the stored results and any attempt cut short
+    // arrive when read.
     m_results->load();
+    m_journal->load();
 }
 
 const QList<ResultRecord>& AppShell::results() const
@@ -124,7 +133,7 @@ int AppShell::unsavedResultCount() const
 
 bool AppShell::isStoringResults() const
 {
-    return !m_results->isIdle();
+    return !m_results->isIdle() || !m_journal->isIdle();
 }
 
 QString AppShell::titleForPage(int index)
@@ -208,7 +217,7 @@ QWidget* AppShell::buildPage(int index)
         return new TakeExamView(
             m_exam, systemUserName(),
             TakeExamView::Services { m_registry.get<Clock>(), [this](const QString& text) { snack(text); },
-                m_registry.get<ConfirmDialog>() },
+                m_registry.get<ConfirmDialog>(), m_journal },
             [this] {
                 setPageIndex(BuilderPage);
                 attemptEnded();

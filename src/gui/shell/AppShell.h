@@ -23,6 +23,7 @@ class FileSaver;
 class HeaderBar;
 class NavigationRail;
 class PlatformRegistry;
+class AttemptJournal;
 class ResultHistory;
 class SnackBar;
 struct ImportResult;
@@ -59,7 +60,7 @@ public:
     bool hasUnsavedChanges() const { return m_changes != m_savedChanges; }
     // Finished attempts not stored yet; the first of results().
     int unsavedResultCount() const;
-    // The results store is being read or written.
+    // The results store, or the running attempt's saved state, is being read or written.
     bool isStoringResults() const;
 
     static constexpr const char* resultsKey = "results";
@@ -98,6 +99,7 @@ private:
     PlatformRegistry& m_registry;
     Exam m_exam;
     ResultHistory* m_results = nullptr;
+    AttemptJournal* m_journal = nullptr;
     // Quitting waits for the results store.
     bool m_exitWhenStored = false;
     int m_pageIndex = BuilderPage;

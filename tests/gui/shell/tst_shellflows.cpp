@@ -132,6 +132,43 @@ private:
     }
 
 private slots:
+
+    void aLeftAttemptIsDiscardedOnlyWhenConfirmed()
+    {
+        startWithMine();
+        m_shell->setPageIndex(AppShell::TakeExamPage);
+        QTRY_VERIFY(find("candidateNameEdit")->isVisible());
+        QTest::keyClicks(find<QLineEdit>("candidateNameEdit"), QStringLiteral("Ann"));
+        QTest::keyClick(find<QLineEdit>("candidateNameEdit"), Qt::Key_Return);
+        QTest::keyClick(find("examView"), Qt::Key_Right);
+        settle();
+        // The window goes away mid-attempt, as a crash would take it.
+        m_shell.reset();
+        QVERIFY(m_fakes.preferences->values.contains(QStringLiteral("attempt")));
+
+        m_registry.reset();
+        start();
+        settle();
+        QCOMPARE(m_shell->pageIndex(), int(AppShell::TakeExamPage));
+        QTRY_VERIFY(find("resumeOffer")->isVisible());
+        QVERIFY(!find("candidateNameField")->isVisible());
+
+        m_fakes.confirm->answers << false;
+        click("discardAttemptButton");
+        QCOMPARE(m_fakes.confirm->requests.constLast().question, QStringLiteral("Discard the attempt?"));
+        settle();
+        QVERIFY(find("resumeOffer")->isVisible());
+        QVERIFY(m_fakes.preferences->values.contains(QStringLiteral("attempt")));
+
+        m_fakes.confirm->answers << true;
+        click("discardAttemptButton");
+        settle();
+        QVERIFY(!find("resumeOffer")->isVisible());
+        QVERIFY(find("candidateNameField")->isVisible());
+        QVERIFY(!m_fakes.preferences->values.contains(QStringLiteral("attempt")));
+        QVERIFY(!m_fakes.preferences->values.contains(QStringLiteral("attempt-exam")));
+    }
+
     void init() { m_fakes = Fakes(); }
     void cleanup()
     {
