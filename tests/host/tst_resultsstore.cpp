@@ -247,8 +247,13 @@ private slots:
         instance.finishAttempt(QStringLiteral("ann"));
         QCOMPARE(instance.titles(), (QStringList { QStringLiteral("ann"), QStringLiteral("earlier") }));
         QCOMPARE(instance.shell->unsavedResultCount(), 1);
-        QCOMPARE(instance.messages(),
-            QStringList { QStringLiteral("Results could not be saved: No space left on device") });
+        // Whether the attempt's own copy is said to have failed too depends on
+        // whether that write ended before the submit.
+        QStringList messages = instance.messages();
+        messages.removeIf(
+            [](const QString& m) { return m.startsWith(QStringLiteral("The attempt is not kept")); });
+        QCOMPARE(
+            messages, QStringList { QStringLiteral("Results could not be saved: No space left on device") });
         QCOMPARE(storedTitles(dir.path()), QStringList { QStringLiteral("earlier") });
 
         instance.click("clearResultsButton");

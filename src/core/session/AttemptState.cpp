@@ -220,7 +220,7 @@ std::optional<AttemptState> decode(const QByteArray& bytes, QString* why)
             pairs.append({ read.text(sides.at(0), QStringLiteral("mappings")),
                 read.text(sides.at(1), QStringLiteral("mappings")) });
         }
-        state.answers.mappings.insert(position, pairs);
+        state.answers.setMapping(position, pairs);
     }
     for (const qsizetype flag : read.indices(object.value(QStringLiteral("flags")), QStringLiteral("flags")))
         state.flags.insert(flag);

@@ -16,11 +16,11 @@ private slots:
         QTest::addColumn<bool>("answered");
         QTest::addColumn<bool>("flagged");
         QTest::addColumn<bool>("current");
-        // Answers: a choice at 1, an empty mapping at 2, both at 3. Flags at 3
-        // and 4. The candidate is at 3.
+        // Answers: a choice at 1, a mapping emptied again at 2, both at 3.
+        // Flags at 3 and 4. The candidate is at 3.
         QTest::newRow("nothing") << qsizetype(0) << false << false << false;
         QTest::newRow("choice answered") << qsizetype(1) << true << false << false;
-        QTest::newRow("empty mapping counts") << qsizetype(2) << true << false << false;
+        QTest::newRow("emptied mapping is no answer") << qsizetype(2) << false << false << false;
         QTest::newRow("answered, flagged, current") << qsizetype(3) << true << true << true;
         QTest::newRow("flagged only") << qsizetype(4) << false << true << false;
         QTest::newRow("past the answers") << qsizetype(9) << false << false << false;
@@ -33,6 +33,7 @@ private slots:
         QFETCH(bool, current);
         SessionAnswers answers;
         answers.choices.insert(1, { QStringLiteral("A") });
+        answers.setMapping(2, { { QStringLiteral("S1"), QStringLiteral("T1") } });
         answers.setMapping(2, {});
         answers.choices.insert(3, { QStringLiteral("B") });
         answers.setMapping(3, { { QStringLiteral("S1"), QStringLiteral("T1") } });
