@@ -71,6 +71,7 @@ TakeExamStartView::TakeExamStartView(const Exam& exam, QWidget* parent)
     column->addSpacing(4);
 
     auto* start = new QPushButton(QStringLiteral("Start Fullscreen Exam"), body);
+    m_start = start;
     start->setObjectName(QStringLiteral("startExamButton"));
     icons::setLeadingIcon(start, IconName::PlayArrow, QColor::fromRgba(scheme.onPrimary));
     start->setMinimumHeight(44);
@@ -108,11 +109,24 @@ QString TakeExamStartView::candidateName() const
     return m_name->text();
 }
 
+void TakeExamStartView::prefillCandidateName(const QString& name)
+{
+    m_name->setText(name);
+    m_focusStart = true;
+    // Return on a focused push button clicks it only when it is a default.
+    m_start->setAutoDefault(true);
+    if (isVisible())
+        m_start->setFocus(Qt::OtherFocusReason);
+}
+
 void TakeExamStartView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    // The name is the only thing to type here.
-    m_name->setFocus(Qt::OtherFocusReason);
+    // The name is the only thing to type here, unless it is given already.
+    if (m_focusStart)
+        m_start->setFocus(Qt::OtherFocusReason);
+    else
+        m_name->setFocus(Qt::OtherFocusReason);
 }
 
 void TakeExamStartView::resizeEvent(QResizeEvent* event)

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QLineEdit;
+class QPushButton;
 
 namespace quizmoor {
 
@@ -23,6 +24,9 @@ public:
 
     QString candidateName() const;
     QLineEdit* nameEdit() const { return m_name; }
+    QPushButton* startButton() const { return m_start; }
+    // Fills in the name and makes Start the first focus, so Return starts.
+    void prefillCandidateName(const QString& name);
 
 signals:
     void startRequested();
@@ -35,6 +39,8 @@ protected:
 private:
     AppCard* m_card = nullptr;
     QLineEdit* m_name = nullptr;
+    QPushButton* m_start = nullptr;
+    bool m_focusStart = false;
 };
 
 } // namespace quizmoor
