@@ -122,7 +122,8 @@ QString ReviewView::styleSheetText() const
     QString sheet;
     sheet += QStringLiteral("QWidget#reviewCanvas, QScrollArea, QWidget#qt_scrollarea_viewport,"
                             " QWidget#scrollContent { background: transparent; }\n");
-    sheet += QStringLiteral("QLabel[examRole=\"bar\"] { color: #000000; font-size: %1; font-weight: 900; }\n")
+    sheet += QStringLiteral("QLabel[examRole=\"bar\"], #reviewTitle { color: #000000; font-size: %1;"
+                            " font-weight: 900; }\n")
                  .arg(px(22));
     sheet += QStringLiteral("QLabel#reviewStatus[correct=\"true\"] { color: %1; }\n")
                  .arg(css::color(resultColors::darkGreen));
@@ -225,7 +226,7 @@ QWidget* ReviewView::buildTopBar()
     m_filterBox->addItem(QStringLiteral("Wrong only"), int(ReviewFilter::Wrong));
     m_filterBox->addItem(QStringLiteral("Flagged only"), int(ReviewFilter::Flagged));
     m_filterBox->setCurrentIndex(m_filterBox->findData(int(m_filter)));
-    m_filterBox->setFixedHeight(m_layout.px(40));
+    m_filterBox->setMinimumHeight(m_layout.px(44));
     connect(m_filterBox, &QComboBox::activated, this,
         [this](int index) { setFilter(ReviewFilter(m_filterBox->itemData(index).toInt())); });
     top->addWidget(m_filterBox);
