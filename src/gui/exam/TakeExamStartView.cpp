@@ -1,6 +1,7 @@
 #include "gui/exam/TakeExamStartView.h"
 
 #include "core/model/Exam.h"
+#include "core/text/Text.h"
 #include "gui/shell/ThemeController.h"
 #include "gui/widgets/AppCard.h"
 #include "gui/widgets/Icons.h"
@@ -112,10 +113,11 @@ QString TakeExamStartView::candidateName() const
 void TakeExamStartView::prefillCandidateName(const QString& name)
 {
     m_name->setText(name);
-    m_focusStart = true;
+    // A blank name still has to be typed first.
+    m_focusStart = !text::trimmed(name).isEmpty();
     // Return on a focused push button clicks it only when it is a default.
     m_start->setAutoDefault(true);
-    if (isVisible())
+    if (m_focusStart && isVisible())
         m_start->setFocus(Qt::OtherFocusReason);
 }
 

@@ -873,15 +873,18 @@ private slots:
         QTest::addColumn<int>("removed"); // questions taken out of the exam, from the end
         QTest::addColumn<QStringList>("asked");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("candidate"); // as stored; older results have none
         QTest::newRow("wrong") << QStringLiteral("resultRetakeWrong") << 0
-                               << QStringList { QStringLiteral("Q2"), QStringLiteral("Q3") } << QString();
-        QTest::newRow("flagged, one gone")
+                               << QStringList { QStringLiteral("Q2"), QStringLiteral("Q3") } << QString()
+                               << QStringLiteral("Ann Lee");
+        QTest::newRow("flagged, one gone, no name stored")
             << QStringLiteral("resultRetakeFlagged") << 1 << QStringList { QStringLiteral("Q1") }
-            << QStringLiteral(
-                   "1 of the 2 questions is not in the loaded exam; the retake has the other one.");
+            << QStringLiteral("1 of the 2 questions is not in the loaded exam; the retake has the other one.")
+            << QString();
         QTest::newRow("wrong, none there")
             << QStringLiteral("resultRetakeWrong") << 2 << QStringList()
-            << QStringLiteral("None of these questions is in the loaded exam. Import the exam first.");
+            << QStringLiteral("None of these questions is in the loaded exam. Import the exam first.")
+            << QStringLiteral("Ann Lee");
     }
     void retakeWrongOrFlagged()
     {
@@ -889,6 +892,7 @@ private slots:
         QFETCH(int, removed);
         QFETCH(QStringList, asked);
         QFETCH(QString, message);
+        QFETCH(QString, candidate);
         startWithMine();
         // Stored earlier: Q1 right and flagged, Q2 wrong, Q3 wrong and flagged.
         const QList<Question> questions = m_shell->exam().questions;
@@ -903,7 +907,7 @@ private slots:
         }
         ResultRecord earlier = record(QStringLiteral("ann"));
         earlier.examTitle = QStringLiteral("Mine");
-        earlier.candidate = QStringLiteral("Ann Lee");
+        earlier.candidate = candidate;
         earlier.details = lines.join(u'\n');
         m_fakes.preferences->values.insert(
             QStringLiteral("results"), results::toJsonText({ earlier }).toUtf8());
@@ -932,10 +936,19 @@ private slots:
         QCOMPARE(find<QLabel>("takeExamSummary")->text(),
             QStringLiteral("Mine (retake) • ") + QString::number(asked.size())
                 + QStringLiteral(" questions"));
-        QCOMPARE(find<QLineEdit>("candidateNameEdit")->text(), QStringLiteral("Ann Lee"));
-        auto* startButton = find<QPushButton>("startExamButton");
-        QTRY_VERIFY(startButton->hasFocus());
-        QTest::keyClick(startButton, Qt::Key_Return);
+        auto* name = find<QLineEdit>("candidateNameEdit");
+        QCOMPARE(name->text(), candidate);
+        if (candidate.isEmpty()) {
+            // Nothing to start with yet: the name is asked for first.
+            QTRY_VERIFY(name->hasFocus());
+            candidate = QStringLiteral("Bo");
+            QTest::keyClicks(name, candidate);
+            QTest::keyClick(name, Qt::Key_Return);
+        } else {
+            auto* startButton = find<QPushButton>("startExamButton");
+            QTRY_VERIFY(startButton->hasFocus());
+            QTest::keyClick(startButton, Qt::Key_Return);
+        }
         auto* page = qobject_cast<TakeExamView*>(m_shell->currentPage());
         QVERIFY(page && page->session().isRunning());
         QStringList shown;
@@ -947,7 +960,7 @@ private slots:
             QTest::keyClick(exam, Qt::Key_Right);
         QCOMPARE(m_shell->pageIndex(), int(AppShell::ResultsPage));
         QCOMPARE(m_shell->results().first().examTitle, QStringLiteral("Mine (retake)"));
-        QCOMPARE(m_shell->results().first().candidate, QStringLiteral("Ann Lee"));
+        QCOMPARE(m_shell->results().first().candidate, candidate);
         QCOMPARE(m_shell->results().first().total, asked.size());
         // The ordinary exam is there again on the next start.
         m_shell->setPageIndex(AppShell::TakeExamPage);
