@@ -36,6 +36,10 @@ QString pageStyleSheet()
                  .arg(css::color(s.outlineVariant));
     sheet += QStringLiteral(
         "QListView#resultsList { background: transparent; border: none; outline: none; }\n");
+    // The application's outlined buttons have no disabled look of their own.
+    sheet += QStringLiteral("QWidget#resultActions QPushButton:disabled { background: transparent; color: %1;"
+                            " border-color: %2; }\n")
+                 .arg(css::rgba(s.onSurface, 97), css::rgba(s.onSurface, 30));
     sheet += resultCardsStyleSheet();
     return sheet;
 }
