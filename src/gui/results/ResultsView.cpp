@@ -268,6 +268,14 @@ QWidget* ResultsView::buildRowContent(int row)
     return content;
 }
 
+void ResultsView::setActions(ResultActions actions)
+{
+    m_actions = std::move(actions);
+    // The one way in from the keys that the rows do not show.
+    m_list->setAccessibleDescription(
+        QStringLiteral("Return opens a result; Right arrow reaches its Review and Retake buttons."));
+}
+
 QList<QPushButton*> ResultsView::rowActions(int row) const
 {
     const QWidget* content = m_openRows.value(row);

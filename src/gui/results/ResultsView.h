@@ -53,7 +53,7 @@ public:
     // With actions set, every opened row starts with Review, Retake wrong and
     // Retake flagged. Right arrow on an open row reaches them; Left, Escape
     // or Tab past the last one go back to the row.
-    void setActions(ResultActions actions) { m_actions = std::move(actions); }
+    void setActions(ResultActions actions);
     // Opens the row, when it is closed, and makes it the current one.
     void openRow(int row);
     // The actions of an open row, in order; empty when closed or not offered.
