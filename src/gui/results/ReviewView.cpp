@@ -222,7 +222,7 @@ QWidget* ReviewView::buildTopBar()
     m_filterBox = new QComboBox(bar);
     m_filterBox->setObjectName(QStringLiteral("reviewFilter"));
     m_filterBox->setAccessibleName(QStringLiteral("Show"));
-    m_filterBox->addItem(QStringLiteral("All questions"), int(ReviewFilter::All));
+    m_filterBox->addItem(QStringLiteral("All"), int(ReviewFilter::All));
     m_filterBox->addItem(QStringLiteral("Wrong only"), int(ReviewFilter::Wrong));
     m_filterBox->addItem(QStringLiteral("Flagged only"), int(ReviewFilter::Flagged));
     m_filterBox->setCurrentIndex(m_filterBox->findData(int(m_filter)));
