@@ -7,6 +7,7 @@
 
 #include "core/model/Exam.h"
 #include "core/model/ResultRecord.h"
+#include "core/session/Scoring.h"
 #include "gui/builder/QuestionEditorDialog.h"
 #include "gui/dragdrop/DragDropExamQuestion.h"
 #include "gui/dragdrop/DropTarget.h"
@@ -80,6 +81,24 @@ QByteArray sampleResults()
     failed.score = 1;
     failed.percent = 33;
     failed.passed = false;
+    failed.candidate = QStringLiteral("Ann Lee");
+    // Details as an attempt writes them, for the review: one right and
+    // flagged, one wrong, one left empty and flagged.
+    const Exam exam = sampleExam();
+    const QSet<QString> right { QStringLiteral("B") };
+    const QSet<QString> wrong { QStringLiteral("B") };
+    QStringList lines;
+    for (int i = 0; i < 3; ++i) {
+        ordered_json entry = detailEntry(i + 1, exam.questions.at(i),
+            i == 0       ? &right
+                : i == 1 ? &wrong
+                         : nullptr,
+            nullptr);
+        if (i != 1)
+            entry["flagged"] = true;
+        lines << QString::fromStdString(entry.dump());
+    }
+    failed.details = lines.join(u'\n');
     return results::toJsonText({ passed, failed }).toUtf8();
 }
 
@@ -240,6 +259,33 @@ void stage(const QString& scene, RootView& root)
             if (list)
                 QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(200, 30));
         });
+    } else if (scene == QLatin1String("review") || scene == QLatin1String("review-wrong")) {
+        shell->setPageIndex(AppShell::ResultsPage);
+        // Step by step as the stored results arrive: open the second result,
+        // which holds full details, press its Review, then move on once.
+        auto* timer = new QTimer(shell);
+        timer->setInterval(150);
+        QObject::connect(timer, &QTimer::timeout, shell, [shell, scene, timer] {
+            if (QWidget* view = find(shell, "reviewView")) {
+                // The arrows are the view's once it has the focus.
+                if (!view->hasFocus())
+                    return;
+                if (scene == QLatin1String("review-wrong"))
+                    QTest::keyClick(view, Qt::Key_Right);
+                timer->stop();
+                return;
+            }
+            if (QWidget* review = find(shell, "resultReview"); review && review->isVisible()) {
+                QTest::mouseClick(review, Qt::LeftButton);
+                return;
+            }
+            auto* list = find<QListView>(shell, "resultsList");
+            if (list && list->isVisible() && list->model()->rowCount() > 1) {
+                const QRect second = list->visualRect(list->model()->index(1, 0));
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.topLeft() + QPoint(200, 30));
+            }
+        });
+        timer->start();
     } else if (scene == QLatin1String("focus-field")) {
         shell->setPageIndex(AppShell::SettingsPage);
         QTimer::singleShot(300, shell, [shell] { tabTo(find(shell, "timeLimitField")); });

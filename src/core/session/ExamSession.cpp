@@ -199,7 +199,7 @@ std::optional<ExamClock::Step> ExamSession::tick(const QDateTime& now)
 
 ResultRecord ExamSession::result(const QString& username, const QDateTime& submittedAt) const
 {
-    ResultRecord record = buildResult(m_exam, m_order, m_answers, username, submittedAt);
+    ResultRecord record = buildResult(m_exam, m_order, m_answers, username, submittedAt, m_flags);
     record.candidate = m_candidateName;
     return record;
 }

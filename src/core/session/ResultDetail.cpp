@@ -67,6 +67,7 @@ void readChoices(const ordered_json& entry, ResultDetail& detail)
         for (const ordered_json& choice : *choices) {
             const QString label = choice.is_object() ? textOf(choice, "label") : QString();
             const QString text = choice.is_object() ? textOf(choice, "text") : QString();
+            detail.storedChoices << Choice { label, text, {}, {} };
             // Shown in upper case, as labels are compared.
             const QString key = label.toUpper();
             ResultDetail::ChoiceLine line;
@@ -87,6 +88,8 @@ void readChoices(const ordered_json& entry, ResultDetail& detail)
             expected << label;
     }
     detail.answer = QStringLiteral("Answer: ") + expected.join(QStringLiteral(", "));
+    detail.selected = selected;
+    detail.correctLabels = expected;
 }
 
 } // namespace
@@ -110,6 +113,9 @@ ResultDetail parseResultDetail(const QString& line)
                         .arg(textOf(entry, "number"),
                             detail.correct ? QStringLiteral("Correct") : QStringLiteral("Wrong"));
     detail.question = textOf(entry, "question");
+    detail.explanation = textOf(entry, "explanation");
+    const auto flagged = entry.find("flagged");
+    detail.flagged = flagged != entry.end() && flagged->is_boolean() && flagged->get<bool>();
     if (dragDrop) {
         detail.selectedMap = mappingText(entry, "selectedMap");
         detail.correctMap = mappingText(entry, "correctMap");

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "core/model/Choice.h"
+
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace quizmoor {
 
@@ -35,6 +38,14 @@ struct ResultDetail {
     QString answer; // "Answer: A, C" for a choice card
     QString selectedMap; // "a → 1, b → 2" for a mapping card
     QString correctMap;
+
+    // The stored fields as given, for reviewing the attempt and taking its
+    // questions again.
+    bool flagged = false; // flagged at submit; results stored before it was kept read as not
+    QList<Choice> storedChoices; // label and text of each choice, in stored order
+    QStringList selected; // upper-case labels the candidate picked
+    QStringList correctLabels; // upper-case, without repeats
+    QString explanation;
 };
 
 // Reads one details line. Never fails: anything that is not a JSON object

@@ -171,7 +171,7 @@ qint64 roundedPercent(qint64 score, qint64 total)
 }
 
 ResultRecord buildResult(const Exam& exam, const QList<qsizetype>& order, const SessionAnswers& answers,
-    const QString& username, const QDateTime& submittedAt)
+    const QString& username, const QDateTime& submittedAt, const QSet<qsizetype>& flagged)
 {
     ResultRecord record;
     record.username = username;
@@ -186,7 +186,10 @@ ResultRecord buildResult(const Exam& exam, const QList<qsizetype>& order, const 
         const BoxMapping* placed = mapping != answers.mappings.cend() ? &*mapping : nullptr;
         if (isCorrect(question, selected, placed))
             ++record.score;
-        lines.append(json::toQString(detailEntry(position + 1, question, selected, placed).dump()));
+        nlohmann::ordered_json entry = detailEntry(position + 1, question, selected, placed);
+        if (flagged.contains(position))
+            entry["flagged"] = true;
+        lines.append(json::toQString(entry.dump()));
     }
     record.total = order.size();
     record.percent = roundedPercent(record.score, record.total);

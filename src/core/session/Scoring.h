@@ -55,8 +55,10 @@ nlohmann::ordered_json detailEntry(
 qint64 roundedPercent(qint64 score, qint64 total);
 
 // Scores every position of order (indices into exam.questions) and builds the
-// result; submittedAt is local time.
+// result; submittedAt is local time. The entries of the flagged positions
+// carry "flagged": true; the others leave the key out, as results stored
+// before it was kept do.
 ResultRecord buildResult(const Exam& exam, const QList<qsizetype>& order, const SessionAnswers& answers,
-    const QString& username, const QDateTime& submittedAt);
+    const QString& username, const QDateTime& submittedAt, const QSet<qsizetype>& flagged = {});
 
 } // namespace quizmoor

@@ -1,6 +1,7 @@
 #include "gui/exam/TakeExamStartView.h"
 
 #include "core/model/Exam.h"
+#include "core/text/Text.h"
 #include "gui/shell/ThemeController.h"
 #include "gui/widgets/AppCard.h"
 #include "gui/widgets/Icons.h"
@@ -57,6 +58,7 @@ TakeExamStartView::TakeExamStartView(const Exam& exam, QWidget* parent)
             + QStringLiteral(" questions"),
         body);
     summary->setObjectName(QStringLiteral("takeExamSummary"));
+    m_summary = summary;
     summary->setProperty("role", QStringLiteral("muted"));
     summary->setWordWrap(true);
     summary->setTextFormat(Qt::PlainText);
@@ -147,17 +149,36 @@ void TakeExamStartView::setOffer(const QString& text)
     const bool offered = hasOffer();
     m_offerLabel->setText(text);
     m_offer->setVisible(offered);
+    // The offer names its own exam; the one being built is not what resumes.
+    m_summary->setVisible(!offered);
     m_nameField->setVisible(!offered);
     m_start->setVisible(!offered);
     if (had != offered && isVisible())
         (offered ? static_cast<QWidget*>(m_resume) : m_name)->setFocus(Qt::OtherFocusReason);
 }
 
+void TakeExamStartView::prefillCandidateName(const QString& name)
+{
+    m_name->setText(name);
+    // A blank name still has to be typed first.
+    m_focusStart = !text::trimmed(name).isEmpty();
+    // Return on a focused push button clicks it only when it is a default.
+    m_start->setAutoDefault(true);
+    if (m_focusStart && isVisible())
+        m_start->setFocus(Qt::OtherFocusReason);
+}
+
 void TakeExamStartView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    // The name is the only thing to type here, unless an attempt waits.
-    (hasOffer() ? static_cast<QWidget*>(m_resume) : m_name)->setFocus(Qt::OtherFocusReason);
+    // The name is the only thing to type here, unless an attempt waits or
+    // the name is given already.
+    if (hasOffer())
+        m_resume->setFocus(Qt::OtherFocusReason);
+    else if (m_focusStart)
+        m_start->setFocus(Qt::OtherFocusReason);
+    else
+        m_name->setFocus(Qt::OtherFocusReason);
 }
 
 void TakeExamStartView::keyPressEvent(QKeyEvent* event)

@@ -29,6 +29,9 @@ public:
     // when text is empty. Resume is the default: Return chooses it.
     void setOffer(const QString& text);
     bool hasOffer() const { return !m_offerText.isEmpty(); }
+    QPushButton* startButton() const { return m_start; }
+    // Fills in the name and makes Start the first focus, so Return starts.
+    void prefillCandidateName(const QString& name);
 
 signals:
     void startRequested();
@@ -44,6 +47,7 @@ protected:
 private:
     AppCard* m_card = nullptr;
     QLineEdit* m_name = nullptr;
+    QLabel* m_summary = nullptr;
     QWidget* m_nameField = nullptr;
     QPushButton* m_start = nullptr;
     QWidget* m_offer = nullptr;
@@ -51,6 +55,7 @@ private:
     QPushButton* m_resume = nullptr;
     QPushButton* m_discard = nullptr;
     QString m_offerText;
+    bool m_focusStart = false;
 };
 
 } // namespace quizmoor

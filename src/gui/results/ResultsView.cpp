@@ -36,6 +36,10 @@ QString pageStyleSheet()
                  .arg(css::color(s.outlineVariant));
     sheet += QStringLiteral(
         "QListView#resultsList { background: transparent; border: none; outline: none; }\n");
+    // The application's outlined buttons have no disabled look of their own.
+    sheet += QStringLiteral("QWidget#resultActions QPushButton:disabled { background: transparent; color: %1;"
+                            " border-color: %2; }\n")
+                 .arg(css::rgba(s.onSurface, 97), css::rgba(s.onSurface, 30));
     sheet += resultCardsStyleSheet();
     return sheet;
 }
@@ -64,6 +68,7 @@ ResultsView::ResultsView(const QList<ResultRecord>& results, const ResultsStatus
     : QWidget(parent)
     , m_onClear(std::move(onClear))
     , m_onSaveAgain(std::move(onSaveAgain))
+    , m_records(results)
 {
     setObjectName(QStringLiteral("resultsView"));
     setStyleSheet(pageStyleSheet());
@@ -208,13 +213,120 @@ void ResultsView::toggleRow(int row)
             content->deleteLater();
         }
     } else {
-        QWidget* content = resultRowContent(index.data(ResultListModel::DetailsRole).toString());
+        QWidget* content = buildRowContent(row);
         m_openRows.insert(row, content);
         m_list->setIndexWidget(index, content);
     }
     // Now, not on the next turn: rows below move at once and the cards are
     // placed before they are first drawn.
     m_list->doItemsLayout();
+}
+
+QWidget* ResultsView::buildRowContent(int row)
+{
+    const QString details = m_model->index(row).data(ResultListModel::DetailsRole).toString();
+    if (!m_actions.review && !m_actions.retake)
+        return resultRowContent(details);
+
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("resultRowBox"));
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* bar = new QWidget(content);
+    bar->setObjectName(QStringLiteral("resultActions"));
+    auto* buttons = new QHBoxLayout(bar);
+    buttons->setContentsMargins(8, 4, 8, 4);
+    buttons->setSpacing(8);
+
+    const QList<ResultDetail> parsed = parseResultDetails(details);
+    const ResultRecord record = m_records.at(row);
+    const auto add = [&](const QString& name, const QString& text, bool enabled, std::function<void()> run) {
+        auto* button = new QPushButton(text, bar);
+        button->setObjectName(name);
+        button->setProperty("variant", QStringLiteral("outlined"));
+        button->setCursor(Qt::PointingHandCursor);
+        button->setFocusPolicy(Qt::StrongFocus);
+        button->setEnabled(enabled);
+        button->installEventFilter(this);
+        // Queued: the action may replace this page, button and all.
+        connect(button, &QPushButton::clicked, this, std::move(run), Qt::QueuedConnection);
+        buttons->addWidget(button);
+    };
+    const bool hasEntries = !parsed.isEmpty();
+    add(QStringLiteral("resultReview"), QStringLiteral("Review"), hasEntries && m_actions.review,
+        [this, record] { m_actions.review(record); });
+    const bool anyWrong = !reviewPositions(parsed, ReviewFilter::Wrong).isEmpty();
+    const bool anyFlagged = !reviewPositions(parsed, ReviewFilter::Flagged).isEmpty();
+    add(QStringLiteral("resultRetakeWrong"), QStringLiteral("Retake wrong"), anyWrong && m_actions.retake,
+        [this, record] { m_actions.retake(record, ReviewFilter::Wrong); });
+    add(QStringLiteral("resultRetakeFlagged"), QStringLiteral("Retake flagged"),
+        anyFlagged && m_actions.retake, [this, record] { m_actions.retake(record, ReviewFilter::Flagged); });
+    buttons->addStretch(1);
+    column->addWidget(bar);
+    column->addWidget(resultRowContent(details, content));
+    return content;
+}
+
+void ResultsView::setActions(ResultActions actions)
+{
+    m_actions = std::move(actions);
+    // The one way in from the keys that the rows do not show.
+    m_list->setAccessibleDescription(
+        QStringLiteral("Return opens a result; Right arrow reaches its Review and Retake buttons."));
+}
+
+QList<QPushButton*> ResultsView::rowActions(int row) const
+{
+    const QWidget* content = m_openRows.value(row);
+    const QWidget* bar = content ? content->findChild<QWidget*>(QStringLiteral("resultActions")) : nullptr;
+    return bar ? bar->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly) : QList<QPushButton*>();
+}
+
+void ResultsView::openRow(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    if (!m_openRows.contains(row))
+        toggleRow(row);
+    m_list->setCurrentIndex(m_model->index(row));
+}
+
+bool ResultsView::handleActionKey(QPushButton* button, QKeyEvent* key)
+{
+    const int row = m_list->currentIndex().row();
+    QList<QPushButton*> order = rowActions(row);
+    order.removeIf([](QPushButton* b) { return !b->isEnabled(); });
+    const qsizetype at = order.indexOf(button);
+    if (at < 0)
+        return false;
+    const auto backToRow = [this] { m_list->setFocus(Qt::OtherFocusReason); };
+    switch (key->key()) {
+    case Qt::Key_Right:
+    case Qt::Key_Tab:
+        if (at + 1 < order.size()) {
+            order.at(at + 1)->setFocus(Qt::TabFocusReason);
+        } else {
+            backToRow();
+            // Tab goes on to the next row as it does from a row.
+            if (key->key() == Qt::Key_Tab && row + 1 < m_model->rowCount())
+                m_list->setCurrentIndex(m_model->index(row + 1));
+        }
+        return true;
+    case Qt::Key_Left:
+    case Qt::Key_Backtab:
+        if (at > 0)
+            order.at(at - 1)->setFocus(Qt::BacktabFocusReason);
+        else
+            backToRow();
+        return true;
+    case Qt::Key_Escape:
+    case Qt::Key_Up:
+        backToRow();
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool ResultsView::handleViewportEvent(QEvent* event)
@@ -268,6 +380,20 @@ bool ResultsView::eventFilter(QObject* watched, QEvent* event)
             toggleRow(m_list->currentIndex().row());
             return true;
         }
+        if (key->key() == Qt::Key_Right && m_list->currentIndex().isValid()) {
+            for (QPushButton* button : rowActions(m_list->currentIndex().row())) {
+                if (button->isEnabled()) {
+                    m_list->scrollTo(m_list->currentIndex());
+                    button->setFocus(Qt::TabFocusReason);
+                    return true;
+                }
+            }
+        }
+    }
+    if (event->type() == QEvent::KeyPress) {
+        if (auto* button = qobject_cast<QPushButton*>(watched);
+            button && handleActionKey(button, static_cast<QKeyEvent*>(event)))
+            return true;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/ResultRecord.h"
+#include "core/session/ResultReview.h"
 #include "gui/AppExport.h"
 
 #include <QHash>
@@ -12,6 +13,7 @@
 #include <optional>
 
 class QListView;
+class QPushButton;
 
 namespace quizmoor {
 
@@ -23,6 +25,13 @@ struct ResultsStatus {
     bool loading = false; // the stored list has not arrived yet
     int unsavedCount = 0; // the first records, not stored yet
     bool saving = false; // a write of those records is under way
+};
+
+// What an opened result offers, on the record of its row.
+struct ResultActions {
+    std::function<void(const ResultRecord&)> review;
+    // filter is Wrong or Flagged.
+    std::function<void(const ResultRecord&, ReviewFilter)> retake;
 };
 
 // The results page: every stored attempt, newest first, each opening into
@@ -41,6 +50,15 @@ public:
     ResultsView(const QList<ResultRecord>& results, const ResultsStatus& status,
         std::function<void()> onClear, std::function<void()> onSaveAgain, QWidget* parent = nullptr);
 
+    // With actions set, every opened row starts with Review, Retake wrong and
+    // Retake flagged. Right arrow on an open row reaches them; Left, Escape
+    // or Tab past the last one go back to the row.
+    void setActions(ResultActions actions);
+    // Opens the row, when it is closed, and makes it the current one.
+    void openRow(int row);
+    // The actions of an open row, in order; empty when closed or not offered.
+    QList<QPushButton*> rowActions(int row) const;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -54,9 +72,13 @@ private:
     // The row whose header is under pos, in viewport coordinates.
     std::optional<int> headerRowAt(const QPoint& pos) const;
     bool handleViewportEvent(QEvent* event);
+    QWidget* buildRowContent(int row);
+    bool handleActionKey(QPushButton* button, QKeyEvent* key);
 
     std::function<void()> m_onClear;
     std::function<void()> m_onSaveAgain;
+    const QList<ResultRecord>& m_records;
+    ResultActions m_actions;
     QListView* m_list = nullptr;
     ResultListModel* m_model = nullptr;
     ResultRowDelegate* m_delegate = nullptr;

@@ -6,11 +6,13 @@
 #include "gui/Logging.h"
 #include "gui/builder/BuilderView.h"
 #include "gui/exam/AttemptJournal.h"
+#include "gui/exam/TakeExamStartView.h"
 #include "gui/exam/TakeExamView.h"
 #include "gui/import/ImportReportDialog.h"
 #include "gui/import/ImportView.h"
 #include "gui/results/ResultHistory.h"
 #include "gui/results/ResultsView.h"
+#include "gui/results/ReviewView.h"
 #include "gui/settings/SettingsView.h"
 #include "gui/shell/HeaderBar.h"
 #include "gui/shell/NavigationRail.h"
@@ -164,6 +166,9 @@ void AppShell::setPageIndex(int index)
 {
     if (index < BuilderPage || index > SettingsPage)
         return;
+    m_reviewing.reset();
+    m_offerReview = false;
+    m_retaking = false;
     m_pageIndex = index;
     rebuildPage();
 }
@@ -194,7 +199,7 @@ void AppShell::rebuildPage()
         m_page->deleteLater();
         m_page = nullptr;
     }
-    const bool fullWindow = m_pageIndex == TakeExamPage;
+    const bool fullWindow = m_pageIndex == TakeExamPage || (m_pageIndex == ResultsPage && m_reviewing);
     m_rail->setVisible(!fullWindow);
     m_divider->setVisible(!fullWindow);
     m_header->setVisible(!fullWindow);
@@ -213,9 +218,9 @@ QWidget* AppShell::buildPage(int index)
         view->setBusy(m_importing);
         return view;
     }
-    case TakeExamPage:
-        return new TakeExamView(
-            m_exam, systemUserName(),
+    case TakeExamPage: {
+        auto* view = new TakeExamView(
+            m_retaking ? m_retakeExam : m_exam, systemUserName(),
             TakeExamView::Services { m_registry.get<Clock>(), [this](const QString& text) { snack(text); },
                 m_registry.get<ConfirmDialog>(), m_journal },
             [this] {
@@ -227,11 +232,26 @@ QWidget* AppShell::buildPage(int index)
                 attemptEnded();
             },
             parent);
-    case ResultsPage:
-        return new ResultsView(
+        if (m_retaking)
+            view->startView()->prefillCandidateName(m_retakeName);
+        return view;
+    }
+    case ResultsPage: {
+        if (m_reviewing) {
+            auto* review = new ReviewView(*m_reviewing, m_exam, parent);
+            connect(review, &ReviewView::closeRequested, this, &AppShell::closeReview);
+            return review;
+        }
+        auto* view = new ResultsView(
             m_results->records(),
             ResultsStatus { !m_results->isLoaded(), m_results->unsavedCount(), m_results->isSaving() },
             [this] { m_results->clear(); }, [this] { m_results->saveAgain(); }, parent);
+        view->setActions({ [this](const ResultRecord& record) { openReview(record); },
+            [this](const ResultRecord& record, ReviewFilter filter) { retake(record, filter); } });
+        if (m_offerReview)
+            view->openRow(0);
+        return view;
+    }
     case SettingsPage:
         return new SettingsView(
             m_exam, [this] { examEdited(); }, parent);
@@ -497,11 +517,54 @@ void AppShell::onSubmitted(const ResultRecord& record)
     // stored, and marked "Not saved" if that fails.
     m_results->add(record);
     setPageIndex(ResultsPage);
+    // The attempt just taken opens with its actions, Review first.
+    m_offerReview = true;
+    if (auto* view = qobject_cast<ResultsView*>(m_page))
+        view->openRow(0);
+}
+
+void AppShell::openReview(const ResultRecord& record)
+{
+    m_reviewing = record;
+    m_offerReview = false;
+    rebuildPage();
+}
+
+void AppShell::closeReview()
+{
+    const std::optional<ResultRecord> reviewed = std::exchange(m_reviewing, std::nullopt);
+    rebuildPage();
+    // Back on the row the review came from.
+    auto* view = qobject_cast<ResultsView*>(m_page);
+    const qsizetype row = reviewed ? m_results->records().indexOf(*reviewed) : -1;
+    if (view && row >= 0)
+        view->openRow(int(row));
+}
+
+void AppShell::retake(const ResultRecord& record, ReviewFilter filter)
+{
+    const RetakeSelection selection = selectRetake(m_exam, parseResultDetails(record.details), filter);
+    const std::optional<QString> message = retakeMessage(selection);
+    if (selection.questions.isEmpty()) {
+        if (message)
+            snack(*message);
+        return;
+    }
+    m_reviewing.reset();
+    m_offerReview = false;
+    m_retakeExam = retakeExam(m_exam, selection.questions);
+    m_retakeName = record.candidate;
+    m_retaking = true;
+    m_pageIndex = TakeExamPage;
+    rebuildPage();
+    if (message)
+        snack(*message);
 }
 
 void AppShell::resultsChanged()
 {
-    if (m_pageIndex == ResultsPage)
+    // A review keeps its own copy; the list is shown anew when it closes.
+    if (m_pageIndex == ResultsPage && !m_reviewing)
         rebuildPage();
     else
         redraw();

@@ -3,6 +3,7 @@
 #include "core/import/TxtParser.h"
 #include "core/model/Exam.h"
 #include "core/model/ResultRecord.h"
+#include "core/session/ResultReview.h"
 #include "gui/AppExport.h"
 #include "platform/FileOpenDialog.h"
 #include "platform/FileSaver.h"
@@ -13,6 +14,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QFrame;
 class QVBoxLayout;
@@ -95,6 +97,12 @@ private:
     void setImportBusy(bool busy);
     void onSubmitted(const ResultRecord& record);
     void resultsChanged();
+    // Shows the attempt read only, in the whole window, until it is closed.
+    void openReview(const ResultRecord& record);
+    void closeReview();
+    // Opens the take-exam page on a copy of the exam holding the record's
+    // wrong or flagged questions.
+    void retake(const ResultRecord& record, ReviewFilter filter);
 
     PlatformRegistry& m_registry;
     Exam m_exam;
@@ -110,6 +118,13 @@ private:
     quint64 m_savedChanges = 0;
     QList<std::function<void()>> m_afterAttempt;
     QFuture<SaveResult> m_saving;
+    // What the results and take-exam pages show besides their usual face;
+    // each lasts until the page changes.
+    std::optional<ResultRecord> m_reviewing;
+    bool m_offerReview = false; // the newest result opens with its actions
+    bool m_retaking = false;
+    Exam m_retakeExam;
+    QString m_retakeName;
 
     NavigationRail* m_rail = nullptr;
     QFrame* m_divider = nullptr;

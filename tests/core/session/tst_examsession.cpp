@@ -2,6 +2,7 @@
 #include "core/session/ExamLayout.h"
 #include "core/session/ExamSession.h"
 #include "core/session/QuestionContent.h"
+#include "core/session/ResultDetail.h"
 #include "core/session/SessionPrompts.h"
 
 #include <QBuffer>
@@ -345,6 +346,44 @@ private slots:
     // The exam the attempt started from may be replaced or cut while it runs
     // (an import, an edit): the attempt keeps its own questions, order,
     // settings and result.
+    // Flags are kept per position of the attempt, so they follow the shown
+    // order into the stored details and read back; unflagged entries leave
+    // the key out, as results stored before it was kept do.
+    void flagsReachTheStoredDetails()
+    {
+        Exam exam = examOf(4);
+        exam.shuffleQuestions = true;
+        ExamSession session(exam);
+        walk(session, {}, { 0, 2 });
+        const QStringList lines = session.result(QStringLiteral("ann"), startTime).details.split(u'\n');
+        QCOMPARE(lines.size(), 4);
+        for (qsizetype p = 0; p < lines.size(); ++p) {
+            const bool flagged = p == 0 || p == 2;
+            QCOMPARE(parseResultDetail(lines.at(p)).flagged, flagged);
+            QCOMPARE(lines.at(p).contains(QStringLiteral("\"flagged\"")), flagged);
+            // The entry names the question shown at that position.
+            QCOMPARE(parseResultDetail(lines.at(p)).question, exam.questions.at(session.order().at(p)).text);
+        }
+    }
+
+    void flaggedReadsOnlyATrueBoolean_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("flagged");
+        QTest::newRow("true") << QStringLiteral("{\"status\":\"wrong\",\"flagged\":true}") << true;
+        QTest::newRow("older record") << QStringLiteral("{\"status\":\"wrong\"}") << false;
+        QTest::newRow("false") << QStringLiteral("{\"flagged\":false}") << false;
+        QTest::newRow("text") << QStringLiteral("{\"flagged\":\"true\"}") << false;
+        QTest::newRow("number") << QStringLiteral("{\"flagged\":1}") << false;
+        QTest::newRow("plain line") << QStringLiteral("flagged") << false;
+    }
+    void flaggedReadsOnlyATrueBoolean()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, flagged);
+        QCOMPARE(parseResultDetail(line).flagged, flagged);
+    }
+
     void theAttemptKeepsTheExamItStartedWith()
     {
         Exam exam = examOf(3);

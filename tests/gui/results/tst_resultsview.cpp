@@ -46,12 +46,24 @@ class TstResultsView : public QObject {
 private:
     QList<ResultRecord> m_results;
     int m_clears = 0;
+    // What the row actions asked for: the record's timestamp and the action.
+    QStringList m_asked;
     std::unique_ptr<ResultsView> m_view;
     std::unique_ptr<QAbstractItemModelTester> m_tester;
+    bool m_withActions = false;
 
     void build()
     {
         m_view = std::make_unique<ResultsView>(m_results, [this] { ++m_clears; });
+        if (m_withActions) {
+            m_view->setActions(
+                { [this](const ResultRecord& r) { m_asked << r.timestamp + QStringLiteral(" review"); },
+                    [this](const ResultRecord& r, ReviewFilter filter) {
+                        m_asked << r.timestamp
+                                + (filter == ReviewFilter::Wrong ? QStringLiteral(" wrong")
+                                                                 : QStringLiteral(" flagged"));
+                    } });
+        }
         m_view->resize(900, 700);
         m_view->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
@@ -110,6 +122,8 @@ private slots:
     {
         m_results.clear();
         m_clears = 0;
+        m_asked.clear();
+        m_withActions = false;
     }
     void cleanup()
     {
@@ -461,6 +475,88 @@ private slots:
         auto* text = find<QLabel>(QStringLiteral("plainLine"), card);
         QCOMPARE(text->text(), line);
         QVERIFY(text->textInteractionFlags() & Qt::TextSelectableByMouse);
+    }
+
+    // An opened row offers what its details allow: a retake needs a wrong
+    // or a flagged entry, a review any entry at all.
+    void rowActionsFollowTheDetails_data()
+    {
+        QTest::addColumn<QString>("details");
+        QTest::addColumn<QList<bool>>("enabled"); // review, retake wrong, retake flagged
+        const QString right = QStringLiteral("{\"status\":\"correct\"}");
+        const QString wrong = QStringLiteral("{\"status\":\"wrong\"}");
+        const QString flaggedRight = QStringLiteral("{\"status\":\"correct\",\"flagged\":true}");
+        QTest::newRow("wrong and flagged")
+            << right + u'\n' + wrong + u'\n' + flaggedRight << QList<bool> { true, true, true };
+        QTest::newRow("all right, none flagged") << right << QList<bool> { true, false, false };
+        QTest::newRow("flagged but right") << flaggedRight << QList<bool> { true, false, true };
+        QTest::newRow("a plain line is never wrong")
+            << QStringLiteral("Question 1 - wrong") << QList<bool> { true, false, false };
+        QTest::newRow("no details") << QString() << QList<bool> { false, false, false };
+    }
+    void rowActionsFollowTheDetails()
+    {
+        QFETCH(QString, details);
+        QFETCH(QList<bool>, enabled);
+        m_withActions = true;
+        m_results = { record(details) };
+        build();
+        QVERIFY(m_view->rowActions(0).isEmpty());
+        clickRow(0);
+        const QList<QPushButton*> actions = m_view->rowActions(0);
+        QCOMPARE(actions.size(), 3);
+        QCOMPARE(actions.at(0)->objectName(), QStringLiteral("resultReview"));
+        QCOMPARE(actions.at(1)->objectName(), QStringLiteral("resultRetakeWrong"));
+        QCOMPARE(actions.at(2)->objectName(), QStringLiteral("resultRetakeFlagged"));
+        QCOMPARE((QList<bool> {
+                     actions.at(0)->isEnabled(), actions.at(1)->isEnabled(), actions.at(2)->isEnabled() }),
+            enabled);
+        verifyOpenRowFits(0);
+    }
+
+    // By mouse, and from the keys: Right from an open row reaches its
+    // actions, Right and Tab go along them, Escape and Tab past the last one
+    // go back to the rows; Space runs the focused action.
+    void rowActionsRunByMouseAndKeys()
+    {
+        m_withActions = true;
+        const QString details = QStringLiteral("{\"status\":\"wrong\",\"flagged\":true}");
+        m_results = { record(details), record(details), record(details) };
+        m_results[0].timestamp = QStringLiteral("first");
+        m_results[1].timestamp = QStringLiteral("second");
+        build();
+        clickRow(1);
+        QTest::mouseClick(m_view->rowActions(1).at(0), Qt::LeftButton);
+        QTRY_COMPARE(m_asked, QStringList { QStringLiteral("second review") });
+
+        list()->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(list()->hasFocus());
+        list()->setCurrentIndex(index(0));
+        QTest::keyClick(list(), Qt::Key_Right); // closed: nothing to reach
+        QVERIFY(list()->hasFocus());
+        QTest::keyClick(list(), Qt::Key_Return);
+        QTest::keyClick(list(), Qt::Key_Right);
+        const QList<QPushButton*> actions = m_view->rowActions(0);
+        QTRY_VERIFY(actions.at(0)->hasFocus());
+        QTest::keyClick(actions.at(0), Qt::Key_Right);
+        QVERIFY(actions.at(1)->hasFocus());
+        QTest::keyClick(actions.at(1), Qt::Key_Tab);
+        QVERIFY(actions.at(2)->hasFocus());
+        QTest::keyClick(actions.at(2), Qt::Key_Space);
+        QTRY_COMPARE(m_asked.last(), QStringLiteral("first flagged"));
+        QTest::keyClick(actions.at(2), Qt::Key_Escape);
+        QVERIFY(list()->hasFocus());
+        QCOMPARE(list()->currentIndex().row(), 0);
+        QTest::keyClick(list(), Qt::Key_Right);
+        QTest::keyClick(actions.at(0), Qt::Key_Left);
+        QVERIFY(list()->hasFocus());
+        QTest::keyClick(list(), Qt::Key_Right);
+        QTest::keyClick(actions.at(0), Qt::Key_Tab);
+        QTest::keyClick(actions.at(1), Qt::Key_Tab);
+        QTest::keyClick(actions.at(2), Qt::Key_Tab);
+        QVERIFY(list()->hasFocus());
+        QCOMPARE(list()->currentIndex().row(), 1);
+        QCOMPARE(m_asked.size(), 2);
     }
 
     // A long history is listed whole at once, rows of one height, with no

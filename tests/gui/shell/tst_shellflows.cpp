@@ -1,5 +1,6 @@
 #include "core/model/ExamFile.h"
 #include "core/model/ResultRecord.h"
+#include "core/session/Scoring.h"
 #include "gui/builder/QuestionEditorDialog.h"
 #include "gui/dragdrop/DragDropEditorBox.h"
 #include "gui/dragdrop/DragDropEditorPainter.h"
@@ -9,6 +10,7 @@
 #include "gui/dragdrop/MappingSourceEntry.h"
 #include "gui/dragdrop/MappingTargetEntry.h"
 #include "gui/dragdrop/SourceMoveBox.h"
+#include "gui/exam/TakeExamView.h"
 #include "gui/shell/AppShell.h"
 #include "gui/shell/SnackBar.h"
 #include "platform/PlatformRegistry.h"
@@ -854,6 +856,152 @@ private slots:
         QCOMPARE(m_fakes.confirm->requests.size(), unsaved ? 1 : 0);
         QCOMPARE(shownMessages(), QStringList { QStringLiteral("Imported one.exam") });
         QCOMPARE(m_shell->exam().title, QStringLiteral("One"));
+    }
+
+    // Straight after submitting, the attempt's row is open with Review; the
+    // review fills the window, shows the flags and goes back with Escape.
+    void reviewStraightAfterSubmitting()
+    {
+        startWithMine();
+        m_shell->setPageIndex(AppShell::TakeExamPage);
+        auto* name = find<QLineEdit>("candidateNameEdit");
+        QTest::keyClicks(name, QStringLiteral("Ann"));
+        QTest::keyClick(name, Qt::Key_Return);
+        QWidget* exam = find("examView");
+        QVERIFY(exam);
+        // The check box takes clicks on its box and words only, so it is
+        // clicked once it is shown and laid out.
+        QTRY_VERIFY(find("examFlag")->isVisible());
+        QTest::mouseClick(find("choiceTile_B"), Qt::LeftButton);
+        QTest::mouseClick(find("examFlag"), Qt::LeftButton);
+        QTest::keyClick(exam, Qt::Key_Right);
+        QTest::mouseClick(find("choiceTile_A"), Qt::LeftButton);
+        QTest::keyClick(exam, Qt::Key_Right);
+        QTest::mouseClick(find("examFlag"), Qt::LeftButton);
+        QTest::keyClick(exam, Qt::Key_Right); // submits
+        QCOMPARE(m_shell->pageIndex(), int(AppShell::ResultsPage));
+        settle();
+
+        auto* review = find<QPushButton>("resultReview");
+        QTRY_VERIFY(review && review->isVisible());
+        QVERIFY(find<QPushButton>("resultRetakeWrong")->isEnabled());
+        QVERIFY(find<QPushButton>("resultRetakeFlagged")->isEnabled());
+        QTest::mouseClick(review, Qt::LeftButton);
+        QTRY_VERIFY(find("reviewView") && find("reviewView")->isVisible());
+        QVERIFY(!find("navigationRail") || !find("navigationRail")->isVisible());
+        QWidget* view = find("reviewView");
+        QCOMPARE(find<QLabel>("reviewStatus")->text(), QStringLiteral("Correct"));
+        QVERIFY(find("reviewFlagged")->isVisible());
+        QTest::keyClick(view, Qt::Key_Right);
+        QCOMPARE(find<QLabel>("reviewStatus")->text(), QStringLiteral("Wrong"));
+        QVERIFY(!find("reviewFlagged")->isVisible());
+        QTest::keyClick(view, Qt::Key_Escape);
+        QTRY_VERIFY(find<QListView>("resultsList") && find<QListView>("resultsList")->isVisible());
+        QVERIFY(!find("reviewView"));
+        QVERIFY(find<QPushButton>("resultReview")); // the row is open again
+    }
+
+    // A retake asks the wrong or flagged questions the loaded exam still
+    // holds, says what is missing, and waits on the start form with the
+    // name filled in; Return starts it, and its result is an ordinary one.
+    void retakeWrongOrFlagged_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("removed"); // questions taken out of the exam, from the end
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("candidate"); // as stored; older results have none
+        QTest::newRow("wrong") << QStringLiteral("resultRetakeWrong") << 0
+                               << QStringList { QStringLiteral("Q2"), QStringLiteral("Q3") } << QString()
+                               << QStringLiteral("Ann Lee");
+        QTest::newRow("flagged, one gone, no name stored")
+            << QStringLiteral("resultRetakeFlagged") << 1 << QStringList { QStringLiteral("Q1") }
+            << QStringLiteral("1 of the 2 questions is not in the loaded exam; the retake has the other one.")
+            << QString();
+        QTest::newRow("wrong, none there")
+            << QStringLiteral("resultRetakeWrong") << 2 << QStringList()
+            << QStringLiteral("None of these questions is in the loaded exam. Import the exam first.")
+            << QStringLiteral("Ann Lee");
+    }
+    void retakeWrongOrFlagged()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, removed);
+        QFETCH(QStringList, asked);
+        QFETCH(QString, message);
+        QFETCH(QString, candidate);
+        startWithMine();
+        // Stored earlier: Q1 right and flagged, Q2 wrong, Q3 wrong and flagged.
+        const QList<Question> questions = m_shell->exam().questions;
+        const QSet<QString> right { QStringLiteral("B") };
+        const QSet<QString> wrong { QStringLiteral("A") };
+        QStringList lines;
+        for (int i = 0; i < 3; ++i) {
+            ordered_json entry = detailEntry(i + 1, questions.at(i), i == 0 ? &right : &wrong, nullptr);
+            if (i != 1)
+                entry["flagged"] = true;
+            lines << QString::fromStdString(entry.dump());
+        }
+        ResultRecord earlier = record(QStringLiteral("ann"));
+        earlier.examTitle = QStringLiteral("Mine");
+        earlier.candidate = candidate;
+        earlier.details = lines.join(u'\n');
+        m_fakes.preferences->values.insert(
+            QStringLiteral("results"), results::toJsonText({ earlier }).toUtf8());
+        m_shell.reset();
+        start();
+        m_shell->exam() = Exam();
+        m_shell->exam().title = QStringLiteral("Mine");
+        m_shell->exam().questions = questions.first(3 - removed);
+        m_shell->exam().questions << Question(QStringLiteral("single"), QStringLiteral("Other"));
+        m_shell->setPageIndex(AppShell::ResultsPage);
+        settle();
+        auto* list = find<QListView>("resultsList");
+        QTRY_VERIFY(list && list->isVisible());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(100, 30));
+        auto* button = m_shell->findChild<QPushButton*>(action);
+        QVERIFY(button && button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+
+        if (asked.isEmpty()) {
+            QTRY_COMPARE(shownMessages(), QStringList { message });
+            QCOMPARE(m_shell->pageIndex(), int(AppShell::ResultsPage));
+            return;
+        }
+        QTRY_COMPARE(m_shell->pageIndex(), int(AppShell::TakeExamPage));
+        QCOMPARE(shownMessages(), message.isEmpty() ? QStringList() : QStringList { message });
+        QCOMPARE(find<QLabel>("takeExamSummary")->text(),
+            QStringLiteral("Mine (retake) • ") + QString::number(asked.size())
+                + QStringLiteral(" questions"));
+        auto* name = find<QLineEdit>("candidateNameEdit");
+        QCOMPARE(name->text(), candidate);
+        if (candidate.isEmpty()) {
+            // Nothing to start with yet: the name is asked for first.
+            QTRY_VERIFY(name->hasFocus());
+            candidate = QStringLiteral("Bo");
+            QTest::keyClicks(name, candidate);
+            QTest::keyClick(name, Qt::Key_Return);
+        } else {
+            auto* startButton = find<QPushButton>("startExamButton");
+            QTRY_VERIFY(startButton->hasFocus());
+            QTest::keyClick(startButton, Qt::Key_Return);
+        }
+        auto* page = qobject_cast<TakeExamView*>(m_shell->currentPage());
+        QVERIFY(page && page->session().isRunning());
+        QStringList shown;
+        for (const Question& q : page->session().exam().questions)
+            shown << q.text;
+        QCOMPARE(shown, asked);
+        QWidget* exam = find("examView");
+        for (qsizetype i = 0; i < asked.size(); ++i)
+            QTest::keyClick(exam, Qt::Key_Right);
+        QCOMPARE(m_shell->pageIndex(), int(AppShell::ResultsPage));
+        QCOMPARE(m_shell->results().first().examTitle, QStringLiteral("Mine (retake)"));
+        QCOMPARE(m_shell->results().first().candidate, candidate);
+        QCOMPARE(m_shell->results().first().total, asked.size());
+        // The ordinary exam is there again on the next start.
+        m_shell->setPageIndex(AppShell::TakeExamPage);
+        QVERIFY(find<QLabel>("takeExamSummary")->text().startsWith(QStringLiteral("Mine • ")));
     }
 
     void replacingUnsavedWorkAsksFirst_data()
