@@ -288,7 +288,8 @@ private slots:
         // The offer waits where attempts are taken, with Resume ready for Return.
         QCOMPARE(instance.shell->pageIndex(), int(AppShell::TakeExamPage));
         auto* offer = instance.shell->findChild<QLabel*>(QStringLiteral("resumeOfferText"));
-        QVERIFY(offer && offer->isVisible());
+        QVERIFY(offer);
+        QTRY_VERIFY(offer->isVisible());
         QCOMPARE(offer->text(),
             QStringLiteral("Resume the attempt of Ann on Net (1/3 answered, started 2026-01-02 09:30)"));
         QTRY_COMPARE(QApplication::focusWidget(),

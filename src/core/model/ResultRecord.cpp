@@ -19,6 +19,9 @@ ResultRecord ResultRecord::fromJson(const ordered_json& json)
     r.passed = passed != json.end() && passed->is_boolean() && passed->get<bool>();
     r.timestamp = json::readText(json, { "timestamp" });
     r.details = json::readText(json, { "details" });
+    const auto duration = json.find("duration_seconds");
+    if (duration != json.end() && duration->is_number_integer() && duration->get<qint64>() >= 0)
+        r.durationSeconds = duration->get<qint64>();
     return r;
 }
 
@@ -36,6 +39,8 @@ ordered_json ResultRecord::toJson() const
     json["passed"] = passed;
     json["timestamp"] = json::toStd(timestamp);
     json["details"] = json::toStd(details);
+    if (durationSeconds >= 0)
+        json["duration_seconds"] = durationSeconds;
     return json;
 }
 

@@ -23,6 +23,9 @@ struct ResultRecord {
     // kept. Last and defaulted, so brace-initialised records keep their
     // meaning and need not name it.
     QString candidate {};
+    // Seconds from start to submit, without the time between a crash and the
+    // resume; unknown (-1) in results stored before it was kept.
+    qint64 durationSeconds = -1;
 
     // Lenient: never fails on the values of an object; unknown keys are ignored.
     static ResultRecord fromJson(const nlohmann::ordered_json& json);

@@ -201,6 +201,8 @@ ResultRecord ExamSession::result(const QString& username, const QDateTime& submi
 {
     ResultRecord record = buildResult(m_exam, m_order, m_answers, username, submittedAt, m_flags);
     record.candidate = m_candidateName;
+    // The clock's time, so a resumed attempt does not count the gap.
+    record.durationSeconds = m_clock.elapsedMs(submittedAt) / 1000;
     return record;
 }
 

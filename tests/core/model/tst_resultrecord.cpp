@@ -88,6 +88,32 @@ private slots:
             QStringLiteral("7"));
     }
 
+    void keepsTheDuration_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<qint64>("seconds");
+        QTest::newRow("seconds") << QStringLiteral("95") << qint64(95);
+        QTest::newRow("zero") << QStringLiteral("0") << qint64(0);
+        QTest::newRow("negative") << QStringLiteral("-4") << qint64(-1);
+        QTest::newRow("fraction") << QStringLiteral("1.5") << qint64(-1);
+        QTest::newRow("text") << QStringLiteral("\"95\"") << qint64(-1);
+    }
+    void keepsTheDuration()
+    {
+        QFETCH(QString, stored);
+        QFETCH(qint64, seconds);
+        const QString text
+            = QStringLiteral(R"([{"username":"ann","exam_title":"Net","score":1,"total":2,)"
+                             R"("percent":50,"passed":false,"timestamp":"2025-01-02 09:30:00",)"
+                             R"("details":"","duration_seconds":)")
+            + stored + QStringLiteral("}]");
+        const QList<ResultRecord> read = results::fromJsonText(text).value();
+        QCOMPARE(read.first().durationSeconds, seconds);
+        // Known durations go back as they came; unknown ones are left out.
+        QCOMPARE(results::toJsonText(read) == text, seconds >= 0);
+        QCOMPARE(results::toJsonText(read).contains(QStringLiteral("duration_seconds")), seconds >= 0);
+    }
+
     void refusesUnreadableLists_data()
     {
         QTest::addColumn<QString>("text");

@@ -102,6 +102,10 @@ private slots:
         QCOMPARE(b.score, a.score);
         QCOMPARE(b.details, a.details);
         QCOMPARE(b.examTitle, QStringLiteral("Net %1"));
+        // Ten minutes before the end and half an hour after the resume; the
+        // two hours between are not the candidate's.
+        QCOMPARE(a.durationSeconds, 9000);
+        QCOMPARE(b.durationSeconds, 2400);
     }
 
     void theClockGoesOnFromTheTimeUsed_data()
@@ -226,7 +230,8 @@ private slots:
         state.answers.mappings.insert(2, {});
         state.answers.choices.insert(2, { QStringLiteral("B") }); // one position, counted once
         QCOMPARE(attemptstate::offerText(state),
-            QStringLiteral("Resume the attempt of Ann %2 on Net %1 (2/3 answered, started 2026-03-01 10:00)"));
+            QStringLiteral(
+                "Resume the attempt of Ann %2 on Net %1 (2/3 answered, started 2026-03-01 10:00)"));
     }
 };
 
