@@ -8,6 +8,7 @@
 #include "gui/widgets/AppCard.h"
 #include "gui/widgets/Icons.h"
 
+#include <QButtonGroup>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -17,6 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -40,6 +42,22 @@ QString pageStyleSheet()
     sheet += QStringLiteral("QWidget#resultActions QPushButton:disabled { background: transparent; color: %1;"
                             " border-color: %2; }\n")
                  .arg(css::rgba(s.onSurface, 97), css::rgba(s.onSurface, 30));
+    // A segmented button: two outlined halves, the chosen one filled.
+    sheet += QStringLiteral("QWidget#resultsSwitch QPushButton { background: transparent; color: %1;"
+                            " border: 1px solid %2; min-height: 30px; padding: 0 16px; font-weight: 500; }\n"
+                            "QWidget#resultsSwitch QPushButton:hover { background: %3; }\n"
+                            "QWidget#resultsSwitch QPushButton:checked { background: %4; color: %5; }\n"
+                            "QWidget#resultsSwitch QPushButton:focus { border: 2px solid %6; }\n"
+                            "QWidget#resultsSwitch QPushButton:disabled { color: %7; }\n")
+                 .arg(css::color(s.onSurface), css::color(s.outline), css::rgba(s.onSurface, 20),
+                     css::color(s.secondaryContainer), css::color(s.onSecondaryContainer),
+                     css::color(s.primary), css::rgba(s.onSurface, 97));
+    sheet += QStringLiteral("QPushButton#resultsListTab { border-top-left-radius: 16px;"
+                            " border-bottom-left-radius: 16px; }\n"
+                            "QPushButton#resultsInsightsTab { border-top-right-radius: 16px;"
+                            " border-bottom-right-radius: 16px; border-left: none; }\n"
+                            "QPushButton#resultsInsightsTab:focus { border-left: 2px solid %1; }\n")
+                 .arg(css::color(s.primary));
     sheet += resultCardsStyleSheet();
     return sheet;
 }
@@ -79,14 +97,20 @@ ResultsView::ResultsView(const QList<ResultRecord>& results, const ResultsStatus
     layout->setSpacing(12);
     layout->addWidget(buildHeader(status));
     layout->addWidget(divider(body));
+    m_views = new QStackedWidget(body);
+    auto* listPage = new QWidget(m_views);
+    auto* listLayout = new QVBoxLayout(listPage);
+    listLayout->setContentsMargins(0, 0, 0, 0);
     // The list exists either way, so the page keeps one shape.
-    QListView* list = buildList(results, status, body);
+    QListView* list = buildList(results, status, listPage);
     if (status.loading) {
         list->hide();
-        layout->addWidget(buildLoading(body), 1);
+        listLayout->addWidget(buildLoading(listPage), 1);
     } else {
-        layout->addWidget(list, 1);
+        listLayout->addWidget(list, 1);
     }
+    m_views->addWidget(listPage);
+    layout->addWidget(m_views, 1);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(24, 8, 24, 24); // as every other page
@@ -123,6 +147,8 @@ QWidget* ResultsView::buildHeader(const ResultsStatus& status)
     title->setObjectName(QStringLiteral("resultsHeading"));
     title->setProperty("role", QStringLiteral("heading"));
     row->addWidget(title);
+    row->addSpacing(16);
+    row->addWidget(buildSwitch(status.loading));
     row->addStretch(1);
 
     if (status.unsavedCount > 0 && !status.saving) {
@@ -149,6 +175,61 @@ QWidget* ResultsView::buildHeader(const ResultsStatus& status)
     });
     row->addWidget(clear);
     return header;
+}
+
+QWidget* ResultsView::buildSwitch(bool loading)
+{
+    auto* box = new QWidget;
+    box->setObjectName(QStringLiteral("resultsSwitch"));
+    box->setAccessibleName(QStringLiteral("Results view"));
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto* group = new QButtonGroup(box);
+    const auto add = [&](const QString& name, const QString& text) {
+        auto* button = new QPushButton(text, box);
+        button->setObjectName(name);
+        button->setCheckable(true);
+        button->setFocusPolicy(Qt::StrongFocus);
+        button->setCursor(Qt::PointingHandCursor);
+        group->addButton(button);
+        row->addWidget(button);
+        return button;
+    };
+    m_listTab = add(QStringLiteral("resultsListTab"), QStringLiteral("List"));
+    m_insightsTab = add(QStringLiteral("resultsInsightsTab"), QStringLiteral("Insights"));
+    m_listTab->setChecked(true);
+    // The figures need the stored list.
+    m_insightsTab->setEnabled(!loading);
+    connect(m_listTab, &QPushButton::toggled, this, [this](bool on) {
+        if (on)
+            showInsights(false);
+    });
+    connect(m_insightsTab, &QPushButton::toggled, this, [this](bool on) {
+        if (on)
+            showInsights(true);
+    });
+    return box;
+}
+
+void ResultsView::setInsightsExam(InsightsExam exam)
+{
+    m_insightsExam = std::move(exam);
+}
+
+void ResultsView::showInsights(bool shown)
+{
+    if (shown && !m_insightsTab->isEnabled())
+        return;
+    if (shown && !m_insights) {
+        m_insights = new InsightsView(m_records, m_insightsExam, m_views);
+        m_views->addWidget(m_insights);
+    }
+    const QSignalBlocker quietList(m_listTab);
+    const QSignalBlocker quietInsights(m_insightsTab);
+    m_listTab->setChecked(!shown);
+    m_insightsTab->setChecked(shown);
+    m_views->setCurrentIndex(shown ? 1 : 0);
 }
 
 QListView* ResultsView::buildList(

@@ -3,6 +3,7 @@
 #include "core/model/ResultRecord.h"
 #include "core/session/ResultReview.h"
 #include "gui/AppExport.h"
+#include "gui/results/InsightsView.h"
 
 #include <QHash>
 #include <QList>
@@ -14,6 +15,7 @@
 
 class QListView;
 class QPushButton;
+class QStackedWidget;
 
 namespace quizmoor {
 
@@ -59,6 +61,13 @@ public:
     // The actions of an open row, in order; empty when closed or not offered.
     QList<QPushButton*> rowActions(int row) const;
 
+    // What the insights know of the loaded exam; set before they are shown.
+    void setInsightsExam(InsightsExam exam);
+    // Shows the insights in place of the list, built on first showing.
+    void showInsights(bool shown);
+    // Nothing until the insights were first shown.
+    InsightsView* insights() const { return m_insights; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -66,6 +75,7 @@ private:
     QWidget* buildHeader(const ResultsStatus& status);
     QListView* buildList(const QList<ResultRecord>& results, const ResultsStatus& status, QWidget* parent);
     QWidget* buildLoading(QWidget* parent);
+    QWidget* buildSwitch(bool loading);
 
     void toggleRow(int row);
     int openHeight(int row) const;
@@ -84,6 +94,11 @@ private:
     ResultRowDelegate* m_delegate = nullptr;
     QHash<int, QPointer<QWidget>> m_openRows; // the cards of each open row, the row's index widget
     std::optional<int> m_pressedRow;
+    QStackedWidget* m_views = nullptr; // the list, then the insights
+    QPushButton* m_listTab = nullptr;
+    QPushButton* m_insightsTab = nullptr;
+    InsightsExam m_insightsExam;
+    InsightsView* m_insights = nullptr;
 };
 
 } // namespace quizmoor

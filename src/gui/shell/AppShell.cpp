@@ -248,6 +248,10 @@ QWidget* AppShell::buildPage(int index)
             [this] { m_results->clear(); }, [this] { m_results->saveAgain(); }, parent);
         view->setActions({ [this](const ResultRecord& record) { openReview(record); },
             [this](const ResultRecord& record, ReviewFilter filter) { retake(record, filter); } });
+        view->setInsightsExam(
+            { m_exam.title, m_exam.passingScorePercent, [this](const QList<ResultDetail>& details) {
+                 startRetake(details, ReviewFilter::All, QString());
+             } });
         if (m_offerReview)
             view->openRow(0);
         return view;
@@ -543,7 +547,12 @@ void AppShell::closeReview()
 
 void AppShell::retake(const ResultRecord& record, ReviewFilter filter)
 {
-    const RetakeSelection selection = selectRetake(m_exam, parseResultDetails(record.details), filter);
+    startRetake(parseResultDetails(record.details), filter, record.candidate);
+}
+
+void AppShell::startRetake(const QList<ResultDetail>& details, ReviewFilter filter, const QString& candidate)
+{
+    const RetakeSelection selection = selectRetake(m_exam, details, filter);
     const std::optional<QString> message = retakeMessage(selection);
     if (selection.questions.isEmpty()) {
         if (message)
@@ -553,7 +562,7 @@ void AppShell::retake(const ResultRecord& record, ReviewFilter filter)
     m_reviewing.reset();
     m_offerReview = false;
     m_retakeExam = retakeExam(m_exam, selection.questions);
-    m_retakeName = record.candidate;
+    m_retakeName = candidate;
     m_retaking = true;
     m_pageIndex = TakeExamPage;
     rebuildPage();

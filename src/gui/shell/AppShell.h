@@ -103,6 +103,7 @@ private:
     // Opens the take-exam page on a copy of the exam holding the record's
     // wrong or flagged questions.
     void retake(const ResultRecord& record, ReviewFilter filter);
+    void startRetake(const QList<ResultDetail>& details, ReviewFilter filter, const QString& candidate);
 
     PlatformRegistry& m_registry;
     Exam m_exam;
