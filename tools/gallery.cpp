@@ -27,6 +27,8 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QPushButton>
+#include <QRandomGenerator>
 #include <QTest>
 #include <QTimer>
 
@@ -100,6 +102,67 @@ QByteArray sampleResults()
     }
     failed.details = lines.join(u'\n');
     return results::toJsonText({ passed, failed }).toUtf8();
+}
+
+// A few hundred attempts of three exams, with tagged details and an even
+// spread of names and durations, for the insights.
+QByteArray manyResults()
+{
+    struct Asked {
+        const char* text;
+        const char* tags;
+        int difficulty; // how often in 10 it is missed
+    };
+    const Asked pool[] = {
+        { "Which device forwards frames by MAC address?", R"(["switching"])", 2 },
+        { "Which of these work at layer 1?\n    return  0;", R"(["layers","physical"])", 5 },
+        { "A switch separates collision domains.", R"(["switching"])", 3 },
+        { "Which port does HTTPS use by default?", R"(["ports"])", 6 },
+        { "What does DNS resolve?", R"(["dns"])", 1 },
+        { "Which record maps a name to an IPv6 address?", R"(["dns"])", 7 },
+        { "What is the broadcast address of 10.0.0.0/8?", R"(["addressing"])", 8 },
+        { "How many hosts fit in a /30 subnet?", nullptr, 4 },
+    };
+    const QString titles[] = { QStringLiteral("Networking basics"), QStringLiteral("Linux administration"),
+        QStringLiteral("Cloud fundamentals") };
+    const QString names[]
+        = { QStringLiteral("Ann Lee"), QStringLiteral("Bo Chen"), QString(), QStringLiteral("Dara Okafor") };
+    const QDateTime start(QDate(2026, 6, 1), QTime(9, 0));
+    QRandomGenerator random(7); // the same shots every run
+    QList<ResultRecord> records;
+    for (int i = 0; i < 360; ++i) {
+        ResultRecord r;
+        r.username = QStringLiteral("ann");
+        r.examTitle = titles[i % 5 < 3 ? 0 : i % 5 - 2];
+        QStringList lines;
+        int right = 0;
+        // Later attempts do better, so the progress climbs.
+        const int learning = (360 - i) / 60;
+        for (int q = 0; q < 8; ++q) {
+            const Asked& asked = pool[q];
+            const bool correct = random.bounded(10) >= asked.difficulty - learning;
+            right += correct ? 1 : 0;
+            QString line = QStringLiteral(
+                R"({"number":%1,"question":"%2","type":"single","choices":[{"label":"a","text":"One"},{"label":"b","text":"Two"}],"selected":["%3"],"correct":["a"],"status":"%4")")
+                               .arg(QString::number(q + 1), QString::fromUtf8(asked.text),
+                                   correct ? QStringLiteral("a") : QStringLiteral("b"),
+                                   correct ? QStringLiteral("correct") : QStringLiteral("wrong"));
+            if (asked.tags)
+                line += QStringLiteral(R"(,"tags":)") + QString::fromUtf8(asked.tags);
+            lines << line + u'}';
+        }
+        r.details = lines.join(u'\n');
+        r.total = 8;
+        r.score = right;
+        r.percent = right * 100 / 8;
+        r.passed = r.percent >= 70;
+        r.timestamp
+            = start.addSecs(qint64(360 - i) * 3 * 3600).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        r.candidate = names[i % 4];
+        r.durationSeconds = i % 7 == 0 ? -1 : 240 + (i * 53) % 600;
+        records << r;
+    }
+    return results::toJsonText(records).toUtf8();
 }
 
 template <class T = QWidget> T* find(QWidget* root, const char* name)
@@ -259,6 +322,12 @@ void stage(const QString& scene, RootView& root)
             if (list)
                 QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(200, 30));
         });
+    } else if (scene == QLatin1String("insights")) {
+        shell->setPageIndex(AppShell::ResultsPage);
+        QTimer::singleShot(500, shell, [shell] {
+            if (auto* tab = find<QPushButton>(shell, "resultsInsightsTab"))
+                QTest::mouseClick(tab, Qt::LeftButton);
+        });
     } else if (scene == QLatin1String("review") || scene == QLatin1String("review-wrong")) {
         shell->setPageIndex(AppShell::ResultsPage);
         // Step by step as the stored results arrive: open the second result,
@@ -320,7 +389,8 @@ int main(int argc, char** argv)
     const int height = argc > 4 ? QByteArray(argv[4]).toInt() : 800;
 
     test::Fakes fakes;
-    fakes.preferences->values.insert(QStringLiteral("results"), sampleResults());
+    fakes.preferences->values.insert(
+        QStringLiteral("results"), scene == QLatin1String("insights") ? manyResults() : sampleResults());
     RootView root;
     fakes.registerAll(root.registry());
     root.setWindowTitle(QStringLiteral("Quizmoor"));

@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QHorizontalBarSeries>
 #include <QLabel>
+#include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QListWidget>
@@ -27,6 +28,7 @@
 #include <QValueAxis>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <cmath>
 #include <utility>
 
 namespace quizmoor {
@@ -67,6 +69,8 @@ void styleChart(QChart* chart)
     chart->legend()->setLabelColor(rgb(s.onSurfaceVariant));
     chart->legend()->setFont(chartFont(12));
     chart->legend()->setAlignment(Qt::AlignBottom);
+    // Passed and failed are told apart by shape in the legend too.
+    chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
 }
 
 void styleAxis(QAbstractAxis* axis)
@@ -462,7 +466,10 @@ void InsightsView::fillProgress()
     x->setTitleText(QStringLiteral("Attempt"));
     x->setLabelFormat(QStringLiteral("%d"));
     x->setRange(double(first + 1) - 0.5, double(std::max<qsizetype>(count, first + 2)) + 0.5);
-    x->setTickCount(std::min<int>(int(count - first) + 1, 11));
+    x->setTickType(QValueAxis::TicksDynamic);
+    x->setTickAnchor(0);
+    const double span = double(count - first);
+    x->setTickInterval(span <= 10 ? 1.0 : std::ceil(span / 50.0) * 5.0);
     auto* y = new QValueAxis;
     y->setTitleText(QStringLiteral("Score %"));
     y->setRange(0, 100);
