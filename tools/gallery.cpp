@@ -115,7 +115,7 @@ QByteArray manyResults()
     };
     const Asked pool[] = {
         { "Which device forwards frames by MAC address?", R"(["switching"])", 2 },
-        { "Which of these work at layer 1?\n    return  0;", R"(["layers","physical"])", 5 },
+        { "Which of these work at layer 1?\\n    return  0;", R"(["layers","physical"])", 5 },
         { "A switch separates collision domains.", R"(["switching"])", 3 },
         { "Which port does HTTPS use by default?", R"(["ports"])", 6 },
         { "What does DNS resolve?", R"(["dns"])", 1 },

@@ -229,7 +229,10 @@ void ResultsView::showInsights(bool shown)
     const QSignalBlocker quietInsights(m_insightsTab);
     m_listTab->setChecked(!shown);
     m_insightsTab->setChecked(shown);
+    const bool changed = m_views->currentIndex() != (shown ? 1 : 0);
     m_views->setCurrentIndex(shown ? 1 : 0);
+    if (changed)
+        emit insightsShown(shown);
 }
 
 QListView* ResultsView::buildList(

@@ -68,6 +68,10 @@ public:
     // Nothing until the insights were first shown.
     InsightsView* insights() const { return m_insights; }
 
+signals:
+    // The insights or the list were chosen.
+    void insightsShown(bool shown);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

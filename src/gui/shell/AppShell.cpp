@@ -252,6 +252,10 @@ QWidget* AppShell::buildPage(int index)
             { m_exam.title, m_exam.passingScorePercent, [this](const QList<ResultDetail>& details) {
                  startRetake(details, ReviewFilter::All, QString());
              } });
+        // The page is built anew on every change of the list: the chosen view stays.
+        if (m_showInsights)
+            view->showInsights(true);
+        connect(view, &ResultsView::insightsShown, this, [this](bool shown) { m_showInsights = shown; });
         if (m_offerReview)
             view->openRow(0);
         return view;
@@ -523,6 +527,7 @@ void AppShell::onSubmitted(const ResultRecord& record)
     setPageIndex(ResultsPage);
     // The attempt just taken opens with its actions, Review first.
     m_offerReview = true;
+    m_showInsights = false; // a new result is shown in the list
     if (auto* view = qobject_cast<ResultsView*>(m_page))
         view->openRow(0);
 }

@@ -123,6 +123,7 @@ private:
     // each lasts until the page changes.
     std::optional<ResultRecord> m_reviewing;
     bool m_offerReview = false; // the newest result opens with its actions
+    bool m_showInsights = false; // the results page shows its insights, not the list
     bool m_retaking = false;
     Exam m_retakeExam;
     QString m_retakeName;

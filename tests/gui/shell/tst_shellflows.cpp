@@ -901,6 +901,45 @@ private slots:
         QVERIFY(find<QPushButton>("resultReview")); // the row is open again
     }
 
+    // The insights stay chosen while the page is built again, and "Practise
+    // these" retakes the most missed questions the loaded exam holds.
+    void insightsStayAndPractiseTheMostMissed()
+    {
+        startWithMine();
+        const QList<Question> questions = m_shell->exam().questions;
+        const QSet<QString> right { QStringLiteral("B") };
+        const QSet<QString> wrong { QStringLiteral("A") };
+        QStringList lines;
+        for (int i = 0; i < 3; ++i)
+            lines << QString::fromStdString(
+                detailEntry(i + 1, questions.at(i), i == 1 ? &right : &wrong, nullptr).dump());
+        ResultRecord earlier = record(QStringLiteral("ann"));
+        earlier.examTitle = QStringLiteral("Mine");
+        earlier.details = lines.join(u'\n');
+        m_fakes.preferences->values.insert(
+            QStringLiteral("results"), results::toJsonText({ earlier }).toUtf8());
+        m_shell.reset();
+        start();
+        m_shell->exam().title = QStringLiteral("Mine");
+        m_shell->exam().questions = questions.first(2); // Q3 is gone
+        m_shell->setPageIndex(AppShell::ResultsPage);
+        settle();
+        QTRY_VERIFY(
+            find<QPushButton>("resultsInsightsTab") && find<QPushButton>("resultsInsightsTab")->isEnabled());
+        click("resultsInsightsTab");
+        m_shell->setPageIndex(AppShell::BuilderPage);
+        m_shell->setPageIndex(AppShell::ResultsPage);
+        auto* practise = find<QPushButton>("insightsPractise");
+        QVERIFY(practise);
+        QTRY_VERIFY(practise->isVisible() && practise->isEnabled());
+        QTest::mouseClick(practise, Qt::LeftButton);
+        QTRY_COMPARE(m_shell->pageIndex(), int(AppShell::TakeExamPage));
+        QCOMPARE(find<QLabel>("takeExamSummary")->text(), QStringLiteral("Mine (retake) • 1 questions"));
+        QCOMPARE(shownMessages(),
+            QStringList { QStringLiteral(
+                "1 of the 2 questions is not in the loaded exam; the retake has the other one.") });
+    }
+
     // A retake asks the wrong or flagged questions the loaded exam still
     // holds, says what is missing, and waits on the start form with the
     // name filled in; Return starts it, and its result is an ordinary one.
