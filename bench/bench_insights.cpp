@@ -15,6 +15,7 @@
 #include "BenchTiming.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 
 #include <algorithm>
