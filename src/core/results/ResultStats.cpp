@@ -5,6 +5,7 @@
 #include "core/model/Question.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <string_view>
@@ -103,6 +104,7 @@ ExamInsights examInsights(const QList<ResultRecord>& records, const QString& tit
     qint64 timed = 0;
     double seconds = 0;
     QHash<QString, qsizetype> tagAt;
+    QList<QSet<QString>> tagQuestions; // beside each tag's list, so a sighting is one lookup
     QHash<QString, qsizetype> questionAt;
     QList<MissedQuestion> questions;
     // Newest first, so the first sight of a question is its last answer.
@@ -133,12 +135,16 @@ ExamInsights examInsights(const QList<ResultRecord>& records, const QString& tit
                 if (found == tagAt.cend()) {
                     found = tagAt.insert(tag, out.tags.size());
                     out.tags.append({ tag, 0, 0, {} });
+                    tagQuestions.append(QSet<QString>());
                 }
                 TagAccuracy& accuracy = out.tags[*found];
                 ++accuracy.answered;
                 accuracy.correct += correct ? 1 : 0;
-                if (!accuracy.questions.contains(text))
+                QSet<QString>& seen = tagQuestions[*found];
+                if (!seen.contains(text)) {
+                    seen.insert(text);
                     accuracy.questions << text;
+                }
             }
 
             auto found = questionAt.constFind(text);
