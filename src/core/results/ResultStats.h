@@ -43,6 +43,8 @@ struct TagAccuracy {
     QStringList questions; // the texts asked under the tag, in first-seen order
 
     double accuracy() const { return answered > 0 ? 100.0 * correct / answered : 0.0; }
+
+    bool operator==(const TagAccuracy&) const = default;
 };
 
 struct MissedQuestion {
@@ -51,6 +53,8 @@ struct MissedQuestion {
     int asked = 0;
     QString lastAnswer; // what the newest attempt that asked it answered
     QString lastLine; // that attempt's details line, for taking the question again
+
+    bool operator==(const MissedQuestion&) const = default;
 };
 
 struct ExamInsights {
@@ -62,6 +66,8 @@ struct ExamInsights {
     std::optional<double> averageSeconds;
     QList<TagAccuracy> tags; // weakest first
     QList<MissedQuestion> missed; // most often missed first, never-missed left out
+
+    bool operator==(const ExamInsights&) const = default;
 };
 
 // The insights of the attempts whose title is title. A details line that is

@@ -154,10 +154,12 @@ QString pageStyleSheet()
 
 } // namespace
 
-InsightsView::InsightsView(const QList<ResultRecord>& records, InsightsExam exam, QWidget* parent)
+InsightsView::InsightsView(const QList<ResultRecord>& records, InsightsExam exam,
+    std::shared_ptr<stats::ResultIndex> index, QWidget* parent)
     : QWidget(parent)
     , m_records(records)
     , m_exam(std::move(exam))
+    , m_index(index ? std::move(index) : std::make_shared<stats::ResultIndex>())
 {
     setObjectName(QStringLiteral("resultsInsights"));
     setStyleSheet(pageStyleSheet());
@@ -328,12 +330,12 @@ void InsightsView::request(const QString& title)
     m_ready = false;
     const QList<ResultRecord> records = m_records;
     const bool listExams = !m_examsListed;
-    m_watcher.setFuture(QtConcurrent::run([records, title, listExams] {
+    m_watcher.setFuture(QtConcurrent::run([records, title, listExams, index = m_index] {
         Figures figures;
         if (listExams)
             figures.exams = stats::examsByAttempts(records);
         figures.title = title.isNull() && !figures.exams.isEmpty() ? figures.exams.first().title : title;
-        figures.insights = stats::examInsights(records, figures.title);
+        figures.insights = index->examInsights(records, figures.title);
         return figures;
     }));
 }

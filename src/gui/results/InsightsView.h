@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/ResultRecord.h"
+#include "core/results/ResultIndex.h"
 #include "core/results/ResultStats.h"
 #include "core/session/ResultDetail.h"
 #include "gui/AppExport.h"
@@ -10,6 +11,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QChart;
 class QChartView;
@@ -33,7 +35,9 @@ struct InsightsExam {
 // The second view of the results page: how one exam went over its attempts,
 // which topics are weak and which questions are missed most. The figures are
 // worked out on a worker thread from a shared copy of the list and shown
-// when they arrive, so a long history never holds the window.
+// when they arrive, so a long history never holds the window. The index of
+// the answers is shared with the shell, which keeps it read ahead; without
+// one the view reads the answers itself.
 class QUIZMOOR_APP_EXPORT InsightsView : public QWidget {
     Q_OBJECT
 
@@ -41,7 +45,8 @@ public:
     // At most this many of the newest attempts are drawn as points.
     static constexpr int shownAttempts = 500;
 
-    InsightsView(const QList<ResultRecord>& records, InsightsExam exam, QWidget* parent = nullptr);
+    InsightsView(const QList<ResultRecord>& records, InsightsExam exam,
+        std::shared_ptr<stats::ResultIndex> index = {}, QWidget* parent = nullptr);
     // Waits for the figures being worked out.
     ~InsightsView() override;
 
@@ -76,6 +81,7 @@ private:
 
     QList<ResultRecord> m_records; // shared with the shell's list, never detached here
     InsightsExam m_exam;
+    std::shared_ptr<stats::ResultIndex> m_index;
     QFutureWatcher<Figures> m_watcher;
     QString m_pendingTitle;
     bool m_examsListed = false;

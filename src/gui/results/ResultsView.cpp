@@ -217,12 +217,17 @@ void ResultsView::setInsightsExam(InsightsExam exam)
     m_insightsExam = std::move(exam);
 }
 
+void ResultsView::setInsightsIndex(std::shared_ptr<stats::ResultIndex> index)
+{
+    m_insightsIndex = std::move(index);
+}
+
 void ResultsView::showInsights(bool shown)
 {
     if (shown && !m_insightsTab->isEnabled())
         return;
     if (shown && !m_insights) {
-        m_insights = new InsightsView(m_records, m_insightsExam, m_views);
+        m_insights = new InsightsView(m_records, m_insightsExam, m_insightsIndex, m_views);
         m_views->addWidget(m_insights);
     }
     const QSignalBlocker quietList(m_listTab);

@@ -63,6 +63,9 @@ public:
 
     // What the insights know of the loaded exam; set before they are shown.
     void setInsightsExam(InsightsExam exam);
+    // The index of the answers the insights read, kept by whoever keeps the
+    // list; set before they are shown.
+    void setInsightsIndex(std::shared_ptr<stats::ResultIndex> index);
     // Shows the insights in place of the list, built on first showing.
     void showInsights(bool shown);
     // Nothing until the insights were first shown.
@@ -102,6 +105,7 @@ private:
     QPushButton* m_listTab = nullptr;
     QPushButton* m_insightsTab = nullptr;
     InsightsExam m_insightsExam;
+    std::shared_ptr<stats::ResultIndex> m_insightsIndex;
     InsightsView* m_insights = nullptr;
 };
 

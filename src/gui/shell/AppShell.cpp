@@ -248,6 +248,7 @@ QWidget* AppShell::buildPage(int index)
             [this] { m_results->clear(); }, [this] { m_results->saveAgain(); }, parent);
         view->setActions({ [this](const ResultRecord& record) { openReview(record); },
             [this](const ResultRecord& record, ReviewFilter filter) { retake(record, filter); } });
+        view->setInsightsIndex(m_insightsIndex);
         view->setInsightsExam(
             { m_exam.title, m_exam.passingScorePercent, [this](const QList<ResultDetail>& details) {
                  startRetake(details, ReviewFilter::All, QString());
@@ -577,6 +578,11 @@ void AppShell::startRetake(const QList<ResultDetail>& details, ReviewFilter filt
 
 void AppShell::resultsChanged()
 {
+    // The answers of the list are read ahead, so the insights come at once.
+    if (m_results->isLoaded()) {
+        (void)QtConcurrent::run(
+            [index = m_insightsIndex, records = m_results->records()] { index->update(records); });
+    }
     // A review keeps its own copy; the list is shown anew when it closes.
     if (m_pageIndex == ResultsPage && !m_reviewing)
         rebuildPage();

@@ -3,6 +3,7 @@
 #include "core/import/TxtParser.h"
 #include "core/model/Exam.h"
 #include "core/model/ResultRecord.h"
+#include "core/results/ResultIndex.h"
 #include "core/session/ResultReview.h"
 #include "gui/AppExport.h"
 #include "platform/FileOpenDialog.h"
@@ -14,6 +15,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QFrame;
@@ -123,6 +125,7 @@ private:
     // each lasts until the page changes.
     std::optional<ResultRecord> m_reviewing;
     bool m_offerReview = false; // the newest result opens with its actions
+    std::shared_ptr<stats::ResultIndex> m_insightsIndex = std::make_shared<stats::ResultIndex>();
     bool m_showInsights = false; // the results page shows its insights, not the list
     bool m_retaking = false;
     Exam m_retakeExam;

@@ -1,7 +1,10 @@
+#include "core/results/DetailFacts.h"
+#include "core/results/ResultIndex.h"
 #include "core/results/ResultStats.h"
 
 #include <nlohmann/json.hpp>
 
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <string>
@@ -38,6 +41,19 @@ ResultRecord record(const QString& title, qint64 percent, bool passed, const QSt
     ResultRecord r { QStringLiteral("user"), title, percent, 100, percent, passed,
         QStringLiteral("2026-01-01 10:00:00"), lines.join(u'\n'), candidate, duration };
     return r;
+}
+
+// Both readers of a line agree on everything they report.
+void compareReaders(const QString& text)
+{
+    DetailFacts fast;
+    DetailFacts parsed;
+    const bool fastRead = readFacts(text, fast);
+    QCOMPARE(fastRead, readFactsParsed(text, parsed));
+    QCOMPARE(fast.question, parsed.question);
+    QCOMPARE(fast.correct, parsed.correct);
+    QCOMPARE(QList<QStringView>(fast.tags.begin(), fast.tags.end()),
+        QList<QStringView>(parsed.tags.begin(), parsed.tags.end()));
 }
 
 const QString exam = QStringLiteral("Networks");
@@ -197,6 +213,115 @@ private slots:
         for (const MissedQuestion& q : examInsights(records, exam, limit).missed)
             got << QStringLiteral("%1 %2/%3: ").arg(q.question).arg(q.missed).arg(q.asked) + q.lastAnswer;
         QCOMPARE(got, expected);
+    }
+
+    // The index is kept from one list to the next: what it answers must be
+    // what a fresh reading of the list gives, whatever came and went.
+    void indexFollowsTheList()
+    {
+        const auto attempt = [](const char* question, bool correct, const char* tag) {
+            return record(
+                exam, correct ? 100 : 0, correct, { line(question, correct, { "a" }, Texts { tag }) });
+        };
+        const ResultRecord older = attempt("q1", false, "net");
+        const ResultRecord newer = attempt("q2", false, "dns");
+        const ResultRecord other = record(QStringLiteral("Other"), 50, false, { line("q9", false) });
+        ResultRecord sameText = older; // shares its details with older
+        sameText.percent = 77;
+        const QList<QList<ResultRecord>> lists {
+            { older, other },
+            { newer, older, other }, // a new result
+            { newer, other }, // one taken away
+            { sameText, newer, older }, // a text shared by two records
+            { attempt("q1", true, "net"), newer }, // the same question, now right
+            {}, // cleared
+            { newer },
+        };
+        ResultIndex index;
+        for (const QList<ResultRecord>& list : lists) {
+            index.update(list);
+            QCOMPARE(index.examInsights(list, exam), examInsights(list, exam)); // a fresh index
+        }
+    }
+
+    // The quick reader of a details line must read every line as the JSON
+    // parser does, odd ones included; these are the lines where a hand-made
+    // reader goes wrong.
+    void lineReadersAgree_data()
+    {
+        QTest::addColumn<QString>("line");
+        const auto row = [](const char* name, const QString& text) { QTest::newRow(name) << text; };
+        row("as written", line("What is \"DNS\"?\nPick one", true, { "a" }, Texts { " net ", "dns", "net" }));
+        row("escapes", QStringLiteral(R"({"question":"a\\b\/c\t\u00e9\ud83d\ude00","status":"Correct"})"));
+        row("lone surrogate escape", QStringLiteral(R"({"question":"x\ud800y","status":"wrong"})"));
+        row("emoji as is", QStringLiteral(u"{\"question\":\"\U0001F600 q\",\"status\":\"CORRECT\"}"));
+        row("lone surrogate as is",
+            QStringLiteral(u"{\"question\":\"q\",\"status\":\"correct\"}").replace(u'q', QChar(0xD800)));
+        row("repeated keys",
+            QStringLiteral(
+                R"({"status":"correct","tags":["a"],"question":"q","status":"wrong","tags":"x"})"));
+        row("null and odd types",
+            QStringLiteral(R"({"question":null,"status":1,"tags":[1,"b",{"c":[]},null," b "]})"));
+        row("number question", QStringLiteral(R"({"question":42,"status":"correct"})"));
+        row("float and exponent", QStringLiteral(R"({"number":-1.5e3,"question":"q","n2":0.25})"));
+        row("big number", QStringLiteral(R"({"number":123456789012345678901234,"question":"q"})"));
+        row("spaces", QStringLiteral(" { \"question\" : \"q\" , \"status\" :\t\"correct\" }\r"));
+        row("escaped key", QStringLiteral(R"({"quest\u0069on":"q","status":"correct"})"));
+        row("deep", QStringLiteral(R"({"question":"q","x":)") + QString(40, u'[') + QString(40, u']') + u'}');
+        row("not an object", QStringLiteral(R"(["question","q"])"));
+        row("trailing text", QStringLiteral(R"({"question":"q"} x)"));
+        row("two objects", QStringLiteral(R"({"question":"q"}{})"));
+        row("leading zero", QStringLiteral(R"({"n":01,"question":"q"})"));
+        row("raw control",
+            QStringLiteral(u"{\"question\":\"a\x01"
+                           u"b\"}"));
+        row("bad escape", QStringLiteral(R"({"question":"a\qb"})"));
+        row("short unicode escape", QStringLiteral(R"({"question":"a\u12"})"));
+        row("unclosed", QStringLiteral(R"({"question":"q","tags":["a")"));
+        row("bad literal", QStringLiteral(R"({"question":"q","flagged":tru})"));
+        row("empty", QStringLiteral("{}"));
+    }
+
+    void lineReadersAgree()
+    {
+        QFETCH(QString, line);
+        compareReaders(line);
+    }
+
+    // Lines cut short, with a character changed, dropped or put in, anywhere.
+    void lineReadersAgreeOnDamagedLines()
+    {
+        const QString base
+            = QStringLiteral("{\"number\":3,\"question\":\"Is \\\"x\\\" true?\",\"choices\":"
+                             "[{\"label\":\"a\",\"text\":\"Yes\"}],\"selected\":[\"a\"],\"correct\":[\"a\"],"
+                             "\"status\":\"correct\",\"flagged\":true,\"n\":-0.5,\"z\":null,"
+                             "\"tags\":[\"net\",\"x\\u00e9\"]}");
+        const QString noise = QStringLiteral("{}[]\",:\\ae0-.u\t1 n");
+        QRandomGenerator random(7);
+        for (int i = 0; i < 4000; ++i) {
+            QString text = base;
+            const qsizetype at = random.bounded(text.size());
+            const QChar c = noise.at(random.bounded(noise.size()));
+            switch (i % 4) {
+            case 0:
+                text.truncate(at);
+                break;
+            case 1:
+                text[at] = c;
+                break;
+            case 2:
+                text.remove(at, 1);
+                break;
+            default:
+                text.insert(at, c);
+                break;
+            }
+            compareReaders(text);
+            if (QTest::currentTestFailed()) {
+                qWarning() << "line:" << text;
+                return;
+            }
+        }
     }
 };
 
