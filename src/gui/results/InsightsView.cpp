@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHorizontalBarSeries>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
@@ -258,6 +259,11 @@ QWidget* InsightsView::buildContent()
     topics->setSpacing(12);
     m_topics = chartView(QStringLiteral("insightsTopics"), QStringLiteral("Accuracy per topic"), content);
     m_topics->setMinimumHeight(240);
+    // The arrow keys walk the bars, which list their questions as they go.
+    m_topics->setFocusPolicy(Qt::StrongFocus);
+    m_topics->setProperty("focusRing", true);
+    m_topics->setProperty("focusRadius", 12);
+    m_topics->installEventFilter(this);
     topics->addWidget(m_topics, 3);
     auto* topicColumn = new QVBoxLayout;
     m_topicHeading
@@ -474,8 +480,11 @@ void InsightsView::fillProgress()
     x->setTickInterval(span <= 10 ? 1.0 : std::ceil(span / 50.0) * 5.0);
     auto* y = new QValueAxis;
     y->setTitleText(QStringLiteral("Score %"));
-    y->setRange(0, 100);
-    y->setTickCount(6);
+    // Room above 100 and below 0, so a point there is drawn whole.
+    y->setRange(-6, 106);
+    y->setTickType(QValueAxis::TicksDynamic);
+    y->setTickAnchor(0);
+    y->setTickInterval(20);
     y->setLabelFormat(QStringLiteral("%d"));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
@@ -538,6 +547,7 @@ void InsightsView::fillTopics()
     set->setBorderColor(rgb(s.primary));
     set->setLabelColor(rgb(s.onPrimary));
     set->setLabelFont(chartFont(11, QFont::Medium));
+    set->setSelectedColor(rgb(s.tertiary));
     chart->legend()->hide();
 
     auto* y = new QBarCategoryAxis;
@@ -557,15 +567,23 @@ void InsightsView::fillTopics()
 
     const qsizetype tags = m_insights.tags.size();
     connect(set, &QBarSet::clicked, this, [this, tags](int index) { showTopic(int(tags - 1 - index)); });
+    m_topic = -1;
     m_topicQuestions->clear();
-    m_topicHeading->setText(tags == 0 ? QStringLiteral("No answers of this exam to sort by topic yet.")
-                                      : QStringLiteral("Click a bar to list its questions."));
+    m_topicHeading->setText(tags == 0
+            ? QStringLiteral("No answers of this exam to sort by topic yet.")
+            : QStringLiteral("Click a bar, or use the arrow keys on the chart, to list its questions."));
 }
 
 void InsightsView::showTopic(int index)
 {
     if (index < 0 || index >= m_insights.tags.size())
         return;
+    m_topic = index;
+    const auto* bars = static_cast<QHorizontalBarSeries*>(m_topics->chart()->series().value(0));
+    if (QBarSet* set = bars ? bars->barSets().value(0) : nullptr) {
+        set->deselectAllBars();
+        set->selectBar(int(m_insights.tags.size() - 1 - index));
+    }
     const stats::TagAccuracy& tag = m_insights.tags.at(index);
     m_topicHeading->setText(QStringLiteral("Questions under ") + tag.tag + QStringLiteral(": ")
         + QString::number(tag.correct) + QStringLiteral(" of ") + QString::number(tag.answered)
@@ -573,6 +591,37 @@ void InsightsView::showTopic(int index)
     m_topicQuestions->clear();
     for (const QString& question : tag.questions)
         m_topicQuestions->addItem(question.isEmpty() ? QStringLiteral("(no question text)") : question);
+}
+
+bool InsightsView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_topics || event->type() != QEvent::KeyPress || m_insights.tags.isEmpty())
+        return QWidget::eventFilter(watched, event);
+    const int last = int(m_insights.tags.size()) - 1;
+    int next = m_topic;
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+    case Qt::Key_Up:
+        next = m_topic < 0 ? 0 : std::max(0, m_topic - 1);
+        break;
+    case Qt::Key_Down:
+        next = m_topic < 0 ? 0 : std::min(last, m_topic + 1);
+        break;
+    case Qt::Key_Home:
+        next = 0;
+        break;
+    case Qt::Key_End:
+        next = last;
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        next = std::max(0, m_topic);
+        break;
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
+    showTopic(next);
+    return true;
 }
 
 void InsightsView::fillMissed()

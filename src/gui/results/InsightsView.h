@@ -57,8 +57,14 @@ public:
     QChart* topicsChart() const;
     // The tooltip of a drawn attempt, by its place in insights().attempts.
     QString attemptToolTip(qsizetype attempt) const;
-    // Lists the questions of the topic shown as bar index (weakest first).
+    // Lists the questions of the topic shown as bar index (weakest first)
+    // and marks its bar.
     void showTopic(int index);
+    // The topic listed now; -1 when none is.
+    int currentTopic() const { return m_topic; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     // The figures of the selected exam are shown.
@@ -95,6 +101,7 @@ private:
     QChartView* m_progress = nullptr;
     QLabel* m_progressNote = nullptr;
     QChartView* m_topics = nullptr;
+    int m_topic = -1;
     QLabel* m_topicHeading = nullptr;
     QListWidget* m_topicQuestions = nullptr;
     QTableWidget* m_missed = nullptr;

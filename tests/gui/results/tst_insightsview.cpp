@@ -173,7 +173,7 @@ private slots:
         QVERIFY(!find<QPushButton>(QStringLiteral("insightsPractise"))->isEnabled());
     }
 
-    void clickingABarListsItsQuestions()
+    void barsListTheirQuestionsByMouseAndByKeys()
     {
         build(storedResults(), QStringLiteral("Networks"));
         InsightsView* insights = openInsights();
@@ -188,6 +188,23 @@ private slots:
         auto* questions = find<QListWidget>(QStringLiteral("insightsTopicQuestions"));
         QTRY_COMPARE(questions->count(), 1);
         QCOMPARE(questions->item(0)->text(), QStringLiteral("What is DNS?"));
+        QCOMPARE(insights->currentTopic(), 1);
+        QBarSet* set = static_cast<QHorizontalBarSeries*>(bars)->barSets().value(0);
+        QCOMPARE(set->selectedBars(), QList<int> { 1 });
+
+        // By keys: weakest first from the top, the list following along.
+        view->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(view, Qt::Key_Up);
+        QCOMPARE(insights->currentTopic(), 0);
+        QCOMPARE(questions->item(0)->text(), QStringLiteral("Port of SSH?"));
+        QCOMPARE(set->selectedBars(), QList<int> { 2 });
+        QTest::keyClick(view, Qt::Key_Up);
+        QCOMPARE(insights->currentTopic(), 0);
+        QTest::keyClick(view, Qt::Key_End);
+        QCOMPARE(insights->currentTopic(), 2);
+        QCOMPARE(questions->item(0)->text(), QStringLiteral("Loose"));
+        QTest::keyClick(view, Qt::Key_Down);
+        QCOMPARE(insights->currentTopic(), 2);
     }
 
     void mostMissedPractisesTheListedQuestions()
