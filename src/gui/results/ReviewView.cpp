@@ -397,26 +397,13 @@ QWidget* ReviewView::buildChoices(const ResultDetail& detail, const std::optiona
     const QList<Choice> choices = question ? question->choices : detail.storedChoices;
     for (const Choice& choice : choices) {
         const QString key = text::trimmed(choice.label).toUpper();
-        const bool right = detail.correctLabels.contains(key);
         const bool picked = detail.selected.contains(key);
-        auto* row = new QHBoxLayout;
-        row->setSpacing(m_layout.px(10));
-        auto* mark = new QLabel(content);
-        mark->setObjectName(QStringLiteral("reviewMark_") + key);
-        mark->setFixedSize(m_layout.px(28), m_layout.px(28));
-        if (right || picked) {
-            mark->setProperty("mark", right ? QStringLiteral("correct") : QStringLiteral("wrong"));
-            mark->setAccessibleName(right ? QStringLiteral("Correct") : QStringLiteral("Wrong"));
-            mark->setPixmap(icons::pixmap(right ? IconName::CheckCircle : IconName::Cancel,
-                QColor::fromRgb(right ? resultColors::darkGreen : resultColors::darkRed), m_layout.px(26),
-                devicePixelRatioF()));
-        }
-        row->addWidget(mark, 0, Qt::AlignVCenter);
         auto* tile = new ChoiceTile(choice, m_layout, content);
         tile->setSelected(picked);
+        // Marked as a revealed answer marks it in the exam.
+        tile->setMark(choiceMark(key, picked, detail.correctLabels));
         tile->setCursor(Qt::ArrowCursor);
-        row->addWidget(tile, 1);
-        list->addLayout(row);
+        list->addWidget(tile);
     }
     list->addStretch(1);
     auto* scroll = plainScrollArea(content, nullptr);
