@@ -62,8 +62,9 @@ public:
         std::function<void()> onClear, std::function<void()> onSaveAgain, QWidget* parent = nullptr);
 
     // With actions set, every opened row starts with Review, Retake wrong,
-    // Retake flagged and, when offered, Save as PDF. Right arrow on an open row reaches them; Left, Escape
-    // or Tab past the last one go back to the row.
+    // Retake flagged and, when offered, Save as PDF. Right arrow on an open
+    // row reaches them; Left, Escape or Tab past the last one go back to the
+    // row.
     void setActions(ResultActions actions);
     // Opens the row, when it is closed, and makes it the current one.
     void openRow(int row);
