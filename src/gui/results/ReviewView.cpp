@@ -11,6 +11,7 @@
 #include "gui/widgets/Icons.h"
 #include "gui/widgets/PictureLoader.h"
 #include "gui/widgets/PictureView.h"
+#include "gui/widgets/PlainScrollArea.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -47,22 +48,6 @@ QLabel* plainLabel(const QString& text, const QString& name, QWidget* parent)
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     return label;
-}
-
-QScrollArea* plainScrollArea(QWidget* content, QWidget* parent)
-{
-    auto* scroll = new QScrollArea(parent);
-    scroll->setWidget(content);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-    if (content->objectName().isEmpty())
-        content->setObjectName(QStringLiteral("scrollContent"));
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Arrow keys move between questions, never a scroll area.
-    scroll->setFocusPolicy(Qt::NoFocus);
-    return scroll;
 }
 
 bool isFile(const QString& path)
