@@ -6,11 +6,15 @@
 #include "core/import/TxtParser.h"
 #include "core/model/ExamFile.h"
 #include "core/model/ImageData.h"
+#include "core/model/PreferencesFiles.h"
+#include "core/model/ResultRecord.h"
+#include "core/session/ResultExport.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 namespace quizmoor {
 
@@ -29,6 +33,11 @@ const QString usage
                      "  quizmoor-cli check FILE\n"
                      "      Lists every question block of a .txt bank with the line it starts on and\n"
                      "      \"ok\" or the reason it is dropped, then a summary.\n"
+                     "  quizmoor-cli results export [--answers] [--store FILE] [-o OUT]\n"
+                     "      Writes the stored results as CSV, newest first, to OUT or to standard\n"
+                     "      output: one row per attempt, or with --answers one row per question of\n"
+                     "      every attempt. Reads the application's results store, or FILE, a copy\n"
+                     "      of it.\n"
                      "  quizmoor-cli --help\n"
                      "      Shows this text.\n");
 
@@ -41,6 +50,27 @@ int fail(QIODevice& err, const QString& message)
 {
     write(err, message + u'\n');
     return 1;
+}
+
+// A command line that names no valid use: what was wrong, then how to use it.
+int misuse(QIODevice& err, const QString& message)
+{
+    write(err, message + QStringLiteral("\n\n") + usage);
+    return 2;
+}
+
+// Writes bytes to output, or to out when no output is named.
+int deliver(const QByteArray& bytes, const QString& output, QIODevice& out, QIODevice& err)
+{
+    if (output.isEmpty()) {
+        out.write(bytes);
+        return 0;
+    }
+    QSaveFile file(output);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return fail(
+            err, QStringLiteral("Could not write ") + output + QStringLiteral(": ") + file.errorString());
+    return 0;
 }
 
 int runImport(const QStringList& args, QIODevice& out, QIODevice& err)
@@ -77,16 +107,7 @@ int runImport(const QStringList& args, QIODevice& out, QIODevice& err)
     }
 
     images::embedImagesIntoExam(exam);
-    const QByteArray bytes = ExamFile::serialize(exam);
-    if (output.isEmpty()) {
-        out.write(bytes);
-        return 0;
-    }
-    QSaveFile file(output);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return fail(
-            err, QStringLiteral("Could not write ") + output + QStringLiteral(": ") + file.errorString());
-    return 0;
+    return deliver(ExamFile::serialize(exam), output, out, err);
 }
 
 // The tidied text of a bank with the file line of each of its lines, or a message.
@@ -147,6 +168,60 @@ int runCheck(const QStringList& args, QIODevice& out, QIODevice& err)
     return 0;
 }
 
+// The stored results, newest first, or nothing after saying why on err.
+std::optional<QList<ResultRecord>> readResultsStore(const std::optional<QString>& store, QIODevice& err)
+{
+    const QString path = store.value_or(preferencesfiles::fileForKey(
+        preferencesfiles::defaultFolder(), QString::fromLatin1(results::storeKey)));
+    // The application keeps no file until the first result: none yet. A
+    // file named on the command line must be there.
+    if (!store && !QFileInfo::exists(path))
+        return QList<ResultRecord>();
+    const auto unreadable = [&](const QString& reason) {
+        fail(err, QStringLiteral("The results store ") + path + QStringLiteral(" cannot be read: ") + reason);
+        return std::nullopt;
+    };
+    const fileread::Result file = fileread::readWhole(path);
+    if (!file.error.isEmpty())
+        return unreadable(file.error);
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder(file.bytes);
+    if (decoder.hasError())
+        return unreadable(QStringLiteral("it is not UTF-8 text"));
+    std::optional<QList<ResultRecord>> records = results::fromJsonText(text);
+    if (!records)
+        return unreadable(QStringLiteral("it is not a list of results"));
+    return records;
+}
+
+int runResults(const QStringList& args, QIODevice& out, QIODevice& err)
+{
+    if (args.isEmpty())
+        return misuse(err, QStringLiteral("results needs a command: export"));
+    if (args.first() != QLatin1String("export"))
+        return misuse(err, QStringLiteral("Unknown results command: ") + args.first());
+    bool answers = false;
+    std::optional<QString> store;
+    QString output;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString& arg = args.at(i);
+        if (arg == QLatin1String("--answers")) {
+            answers = true;
+        } else if (arg == QLatin1String("--store") || arg == QLatin1String("-o")) {
+            if (i + 1 >= args.size())
+                return misuse(err, arg + QStringLiteral(" needs a value"));
+            (arg == QLatin1String("-o") ? output : store.emplace()) = args.at(++i);
+        } else {
+            return misuse(err, QStringLiteral("Unknown option: ") + arg);
+        }
+    }
+    const std::optional<QList<ResultRecord>> records = readResultsStore(store, err);
+    if (!records)
+        return 1;
+    return deliver(
+        answers ? resultexport::answersCsv(*records) : resultexport::attemptsCsv(*records), output, out, err);
+}
+
 } // namespace
 
 int runCli(const QStringList& arguments, QIODevice& out, QIODevice& err)
@@ -170,6 +245,8 @@ int runCli(const QStringList& arguments, QIODevice& out, QIODevice& err)
         return runFormat(rest, out, err);
     if (command == QLatin1String("check"))
         return runCheck(rest, out, err);
+    if (command == QLatin1String("results"))
+        return runResults(rest, out, err);
     return fail(err, QStringLiteral("Unknown command: ") + command + QStringLiteral("\n\n") + usage);
 }
 

@@ -7,6 +7,9 @@
 int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
+    // The application's names, so the standard paths lead to its data.
+    QCoreApplication::setOrganizationName(QStringLiteral("Quizmoor"));
+    QCoreApplication::setApplicationName(QStringLiteral("Quizmoor"));
     // The command reports every failure itself on stderr; the library's log
     // would say it twice. QT_LOGGING_RULES still turns it on.
     QLoggingCategory::setFilterRules(QStringLiteral("quizmoor.*=false"));

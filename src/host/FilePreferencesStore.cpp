@@ -1,13 +1,12 @@
 #include "host/FilePreferencesStore.h"
 
+#include "core/model/PreferencesFiles.h"
 #include "host/Logging.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QStandardPaths>
-#include <QUrl>
 
 namespace quizmoor {
 
@@ -24,15 +23,12 @@ FilePreferencesStore::FilePreferencesStore(QString directory, atomicfile::Hooks 
 
 QString FilePreferencesStore::defaultLocation()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/preferences");
+    return preferencesfiles::defaultFolder();
 }
 
 QString FilePreferencesStore::fileForKey(const QString& key) const
 {
-    // Keys become file names: anything but letters, digits, '-' and '_' is
-    // percent-encoded, so no key can reach outside the folder.
-    const QByteArray safe = QUrl::toPercentEncoding(key, QByteArray(), QByteArrayLiteral(".~"));
-    return m_directory + u'/' + QString::fromLatin1(safe) + QStringLiteral(".value");
+    return preferencesfiles::fileForKey(m_directory, key);
 }
 
 StoredValue FilePreferencesStore::read(const QString& key)

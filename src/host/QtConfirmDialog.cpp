@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace quizmoor {
 
 namespace {
@@ -72,7 +74,18 @@ void QtConfirmDialog::ask(const ConfirmRequest& request, Callback done)
         [done = std::move(done)](int code) { done(code == QDialog::Accepted); });
     dialog->setMinimumWidth(360);
     dialog->setMaximumWidth(560);
+    m_open.removeAll(nullptr);
+    m_open << dialog;
     dialog->open();
+}
+
+void QtConfirmDialog::dismissAll()
+{
+    const QList<QPointer<QDialog>> open = std::exchange(m_open, {});
+    for (const QPointer<QDialog>& dialog : open) {
+        if (dialog)
+            dialog->reject();
+    }
 }
 
 } // namespace quizmoor

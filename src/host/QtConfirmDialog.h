@@ -2,6 +2,8 @@
 
 #include "platform/ConfirmDialog.h"
 
+#include <QDialog>
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
@@ -14,9 +16,11 @@ public:
     explicit QtConfirmDialog(QWidget* parent);
 
     void ask(const ConfirmRequest& request, Callback done) override;
+    void dismissAll() override;
 
 private:
     QPointer<QWidget> m_parent;
+    QList<QPointer<QDialog>> m_open;
 };
 
 } // namespace quizmoor

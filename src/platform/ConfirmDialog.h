@@ -21,6 +21,9 @@ public:
 
     virtual ~ConfirmDialog() = default;
     virtual void ask(const ConfirmRequest& request, Callback done) = 0;
+    // Closes every question still open, each answered as cancelled: what
+    // they asked about has ended without them.
+    virtual void dismissAll() { }
 };
 
 } // namespace quizmoor

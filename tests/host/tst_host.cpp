@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -172,6 +173,27 @@ private slots:
         else
             QTest::mouseClick(dialog->findChild<QPushButton*>(input), Qt::LeftButton);
         QTRY_COMPARE(answers, QList<bool> { confirmed });
+    }
+
+    void confirmDialogClosesWhenDismissed()
+    {
+        QWidget window;
+        window.resize(800, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QtConfirmDialog confirm(&window);
+        QList<bool> answers;
+        confirm.ask({ QStringLiteral("Submit now?"), QStringLiteral("1 question is unanswered."),
+                        QStringLiteral("Submit"), QStringLiteral("Keep working") },
+            [&answers](bool yes) { answers << yes; });
+        QPointer<QDialog> dialog = window.findChild<QDialog*>(QStringLiteral("confirmDialog"));
+        QVERIFY(dialog);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        confirm.dismissAll();
+        QCOMPARE(answers, QList<bool> { false });
+        QTRY_VERIFY(!dialog || !dialog->isVisible());
+        confirm.dismissAll(); // nothing left to close
+        QCOMPARE(answers.size(), 1);
     }
 
     void fileOpenDialogReadsWholeFiles()

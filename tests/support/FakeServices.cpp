@@ -2,6 +2,8 @@
 
 #include <QTimer>
 
+#include <utility>
+
 namespace quizmoor::test {
 
 void FakeImagePicker::pickImage(Callback done)
@@ -46,6 +48,14 @@ void FakeConfirmDialog::ask(const ConfirmRequest& request, Callback done)
         return;
     }
     done(answers.isEmpty() || answers.dequeue());
+}
+
+void FakeConfirmDialog::dismissAll()
+{
+    ++dismissals;
+    const QList<Callback> open = std::exchange(held, {});
+    for (const Callback& done : open)
+        done(false);
 }
 
 StoredValue FakePreferencesStore::read(const QString& key)

@@ -67,7 +67,10 @@ public:
     // to answer them, as a dialog left open while time passes.
     bool hold = false;
     QList<Callback> held;
+    int dismissals = 0;
     void ask(const ConfirmRequest& request, Callback done) override;
+    // Answers every held question as cancelled.
+    void dismissAll() override;
 };
 
 class FakeScreenGeometry : public ScreenGeometry {

@@ -37,6 +37,9 @@ struct ResultRecord {
 // The stored form of the results list: a compact JSON array of records.
 namespace results {
 
+// The preferences key the list is stored under.
+inline constexpr const char* storeKey = "results";
+
 QString toJsonText(const QList<ResultRecord>& records);
 // Nothing when the text is not JSON, not an array, or holds a non-object.
 std::optional<QList<ResultRecord>> fromJsonText(const QString& text);

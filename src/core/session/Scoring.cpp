@@ -157,6 +157,10 @@ nlohmann::ordered_json detailEntry(
         entry["choices"] = std::move(choices);
     }
     entry["explanation"] = json::toStd(question.explanation);
+    // Only when there are any, so the entries of untagged questions stay as
+    // they always were.
+    if (!question.tags.isEmpty())
+        entry["tags"] = stringArray(question.tags);
     return entry;
 }
 

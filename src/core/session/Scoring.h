@@ -46,7 +46,8 @@ bool mapEquals(const BoxMapping& a, const BoxMapping& b);
 // position, or null when nothing was given.
 bool isCorrect(const Question& question, const QSet<QString>* selected, const BoxMapping* mapping);
 
-// The detail entry of one position; number is the 1-based position.
+// The detail entry of one position; number is the 1-based position. The
+// question's tags follow the explanation, as stored, when it has any.
 nlohmann::ordered_json detailEntry(
     qsizetype number, const Question& question, const QSet<QString>* selected, const BoxMapping* mapping);
 

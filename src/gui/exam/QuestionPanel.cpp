@@ -12,6 +12,7 @@
 #include "gui/widgets/ElidedLabel.h"
 #include "gui/widgets/PictureLoader.h"
 #include "gui/widgets/PictureView.h"
+#include "gui/widgets/PlainScrollArea.h"
 
 #include <QFileInfo>
 #include <QFrame>
@@ -24,23 +25,6 @@ namespace quizmoor {
 namespace {
 
 constexpr int pictureAnimationMs = 220;
-
-QScrollArea* plainScrollArea(QWidget* content, QWidget* parent)
-{
-    auto* scroll = new QScrollArea(parent);
-    scroll->setWidget(content);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    // The exam's grey shows through.
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Arrow keys and Space belong to the exam view, never to a scroll area.
-    scroll->setFocusPolicy(Qt::NoFocus);
-    if (content->objectName().isEmpty())
-        content->setObjectName(QStringLiteral("scrollContent"));
-    return scroll;
-}
 
 bool isFile(const QString& path)
 {

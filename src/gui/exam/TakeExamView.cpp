@@ -177,6 +177,9 @@ void TakeExamView::tick()
     if (!step)
         return;
     if (step->timedOut) {
+        // A question still open about this attempt has nothing left to ask.
+        if (m_services.confirm)
+            m_services.confirm->dismissAll();
         submit();
         return;
     }

@@ -27,7 +27,7 @@ class QUIZMOOR_APP_EXPORT ResultHistory : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr const char* storeKey = "results";
+    static constexpr const char* storeKey = results::storeKey;
 
     // now names the copies of an unreadable store; it is read on the UI thread.
     ResultHistory(PreferencesStore* store, std::function<QDateTime()> now, QObject* parent = nullptr);

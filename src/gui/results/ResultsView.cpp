@@ -162,6 +162,24 @@ QWidget* ResultsView::buildHeader(const ResultsStatus& status)
         row->addWidget(saveAgain);
     }
 
+    // Everything listed, the unsaved results too; hidden until offered.
+    const auto exportButton = [&](const QString& name, const QString& text, CsvExport kind) {
+        auto* button = new QPushButton(text, header);
+        button->setObjectName(name);
+        button->setProperty("variant", QStringLiteral("text"));
+        button->setEnabled(!status.loading && !m_records.isEmpty());
+        button->hide();
+        connect(button, &QPushButton::clicked, this, [this, kind] {
+            if (m_actions.exportCsv)
+                m_actions.exportCsv(kind);
+        });
+        row->addWidget(button);
+        m_exportButtons << button;
+    };
+    exportButton(QStringLiteral("exportCsvButton"), QStringLiteral("Export CSV…"), CsvExport::Attempts);
+    exportButton(
+        QStringLiteral("exportAnswersCsvButton"), QStringLiteral("Export answers CSV…"), CsvExport::Answers);
+
     auto* clear = new QPushButton(QStringLiteral("Clear"), header);
     clear->setObjectName(QStringLiteral("clearResultsButton"));
     clear->setProperty("variant", QStringLiteral("text"));
@@ -314,7 +332,7 @@ void ResultsView::toggleRow(int row)
 QWidget* ResultsView::buildRowContent(int row)
 {
     const QString details = m_model->index(row).data(ResultListModel::DetailsRole).toString();
-    if (!m_actions.review && !m_actions.retake)
+    if (!m_actions.review && !m_actions.retake && !m_actions.savePdf)
         return resultRowContent(details);
 
     auto* content = new QWidget;
@@ -351,6 +369,10 @@ QWidget* ResultsView::buildRowContent(int row)
         [this, record] { m_actions.retake(record, ReviewFilter::Wrong); });
     add(QStringLiteral("resultRetakeFlagged"), QStringLiteral("Retake flagged"),
         anyFlagged && m_actions.retake, [this, record] { m_actions.retake(record, ReviewFilter::Flagged); });
+    if (m_actions.savePdf) {
+        add(QStringLiteral("resultSavePdf"), QStringLiteral("Save as PDF…"), true,
+            [this, record] { m_actions.savePdf(record); });
+    }
     buttons->addStretch(1);
     column->addWidget(bar);
     column->addWidget(resultRowContent(details, content));
@@ -360,9 +382,13 @@ QWidget* ResultsView::buildRowContent(int row)
 void ResultsView::setActions(ResultActions actions)
 {
     m_actions = std::move(actions);
+    for (QPushButton* button : std::as_const(m_exportButtons))
+        button->setVisible(bool(m_actions.exportCsv));
     // The one way in from the keys that the rows do not show.
-    m_list->setAccessibleDescription(
-        QStringLiteral("Return opens a result; Right arrow reaches its Review and Retake buttons."));
+    m_list->setAccessibleDescription(m_actions.savePdf
+            ? QStringLiteral(
+                "Return opens a result; Right arrow reaches its Review, Retake and Save as PDF buttons.")
+            : QStringLiteral("Return opens a result; Right arrow reaches its Review and Retake buttons."));
 }
 
 QList<QPushButton*> ResultsView::rowActions(int row) const

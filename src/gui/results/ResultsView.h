@@ -29,11 +29,22 @@ struct ResultsStatus {
     bool saving = false; // a write of those records is under way
 };
 
-// What an opened result offers, on the record of its row.
+// Which CSV file of the results is asked for.
+enum class CsvExport {
+    Attempts, // one row per attempt
+    Answers, // one row per question of every attempt
+};
+
+// What an opened result offers, on the record of its row, and what the
+// page's header offers for the whole list.
 struct ResultActions {
     std::function<void(const ResultRecord&)> review;
     // filter is Wrong or Flagged.
     std::function<void(const ResultRecord&, ReviewFilter)> retake;
+    // With it set, the header offers "Export CSV…" and "Export answers CSV…".
+    std::function<void(CsvExport)> exportCsv {};
+    // With it set, every opened row ends its actions with "Save as PDF…".
+    std::function<void(const ResultRecord&)> savePdf {};
 };
 
 // The results page: every stored attempt, newest first, each opening into
@@ -52,9 +63,10 @@ public:
     ResultsView(const QList<ResultRecord>& results, const ResultsStatus& status,
         std::function<void()> onClear, std::function<void()> onSaveAgain, QWidget* parent = nullptr);
 
-    // With actions set, every opened row starts with Review, Retake wrong and
-    // Retake flagged. Right arrow on an open row reaches them; Left, Escape
-    // or Tab past the last one go back to the row.
+    // With actions set, every opened row starts with Review, Retake wrong,
+    // Retake flagged and, when offered, Save as PDF. Right arrow on an open
+    // row reaches them; Left, Escape or Tab past the last one go back to the
+    // row.
     void setActions(ResultActions actions);
     // Opens the row, when it is closed, and makes it the current one.
     void openRow(int row);
@@ -99,6 +111,7 @@ private:
     QListView* m_list = nullptr;
     ResultListModel* m_model = nullptr;
     ResultRowDelegate* m_delegate = nullptr;
+    QList<QPushButton*> m_exportButtons; // shown once exporting is offered
     QHash<int, QPointer<QWidget>> m_openRows; // the cards of each open row, the row's index widget
     std::optional<int> m_pressedRow;
     QStackedWidget* m_views = nullptr; // the list, then the insights

@@ -11,6 +11,7 @@
 #include "gui/widgets/Icons.h"
 #include "gui/widgets/PictureLoader.h"
 #include "gui/widgets/PictureView.h"
+#include "gui/widgets/PlainScrollArea.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -47,22 +48,6 @@ QLabel* plainLabel(const QString& text, const QString& name, QWidget* parent)
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     return label;
-}
-
-QScrollArea* plainScrollArea(QWidget* content, QWidget* parent)
-{
-    auto* scroll = new QScrollArea(parent);
-    scroll->setWidget(content);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-    if (content->objectName().isEmpty())
-        content->setObjectName(QStringLiteral("scrollContent"));
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Arrow keys move between questions, never a scroll area.
-    scroll->setFocusPolicy(Qt::NoFocus);
-    return scroll;
 }
 
 bool isFile(const QString& path)
@@ -397,26 +382,13 @@ QWidget* ReviewView::buildChoices(const ResultDetail& detail, const std::optiona
     const QList<Choice> choices = question ? question->choices : detail.storedChoices;
     for (const Choice& choice : choices) {
         const QString key = text::trimmed(choice.label).toUpper();
-        const bool right = detail.correctLabels.contains(key);
         const bool picked = detail.selected.contains(key);
-        auto* row = new QHBoxLayout;
-        row->setSpacing(m_layout.px(10));
-        auto* mark = new QLabel(content);
-        mark->setObjectName(QStringLiteral("reviewMark_") + key);
-        mark->setFixedSize(m_layout.px(28), m_layout.px(28));
-        if (right || picked) {
-            mark->setProperty("mark", right ? QStringLiteral("correct") : QStringLiteral("wrong"));
-            mark->setAccessibleName(right ? QStringLiteral("Correct") : QStringLiteral("Wrong"));
-            mark->setPixmap(icons::pixmap(right ? IconName::CheckCircle : IconName::Cancel,
-                QColor::fromRgb(right ? resultColors::darkGreen : resultColors::darkRed), m_layout.px(26),
-                devicePixelRatioF()));
-        }
-        row->addWidget(mark, 0, Qt::AlignVCenter);
         auto* tile = new ChoiceTile(choice, m_layout, content);
         tile->setSelected(picked);
+        // Marked as a revealed answer marks it in the exam.
+        tile->setMark(choiceMark(key, picked, detail.correctLabels));
         tile->setCursor(Qt::ArrowCursor);
-        row->addWidget(tile, 1);
-        list->addLayout(row);
+        list->addWidget(tile);
     }
     list->addStretch(1);
     auto* scroll = plainScrollArea(content, nullptr);

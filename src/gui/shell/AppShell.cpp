@@ -3,6 +3,8 @@
 #include "core/import/Importer.h"
 #include "core/model/ExamFile.h"
 #include "core/model/ImageData.h"
+#include "core/session/ResultExport.h"
+#include "core/session/ResultReport.h"
 #include "gui/Logging.h"
 #include "gui/builder/BuilderView.h"
 #include "gui/exam/AttemptJournal.h"
@@ -247,7 +249,9 @@ QWidget* AppShell::buildPage(int index)
             ResultsStatus { !m_results->isLoaded(), m_results->unsavedCount(), m_results->isSaving() },
             [this] { m_results->clear(); }, [this] { m_results->saveAgain(); }, parent);
         view->setActions({ [this](const ResultRecord& record) { openReview(record); },
-            [this](const ResultRecord& record, ReviewFilter filter) { retake(record, filter); } });
+            [this](const ResultRecord& record, ReviewFilter filter) { retake(record, filter); },
+            [this](CsvExport kind) { exportResults(kind); },
+            [this](const ResultRecord& record) { saveReport(record); } });
         view->setInsightsIndex(m_insightsIndex);
         view->setInsightsExam(
             { m_exam.title, m_exam.passingScorePercent, [this](const QList<ResultDetail>& details) {
@@ -355,51 +359,100 @@ void AppShell::exitApplication()
 
 void AppShell::saveExam()
 {
-    if (isAttemptRunning())
-        return;
-    auto* saver = m_registry.get<FileSaver>();
-    if (!saver) {
-        qCWarning(lcGui) << "exam not saved: no file saver is registered";
-        return;
-    }
-    if (m_saving.isRunning())
-        return; // one save at a time
-    const QPointer<AppShell> self(this);
-    saver->choosePath(ExamFile::fileNameForTitle(m_exam.title), QString::fromLatin1(ExamFile::mimeType),
-        [self, saver](std::optional<QString> path) {
-            // A cancelled save says nothing.
-            if (self && path)
-                self->writeExam(saver, *path);
-        });
+    saveAs(ExamFile::fileNameForTitle(m_exam.title), QString::fromLatin1(ExamFile::mimeType),
+        [this](FileSaver* saver, const QString& path) { writeExam(saver, path); });
 }
 
 void AppShell::writeExam(FileSaver* saver, const QString& path)
 {
     // What is saved is the exam as it is now; later edits stay unsaved.
     const quint64 changes = m_changes;
-    // The exam as it is now is embedded and written on a worker thread: a
-    // large exam takes seconds to build, and the window stays responsive.
-    setCursor(Qt::BusyCursor);
-    auto* watcher = new QFutureWatcher<SaveResult>(this);
-    connect(watcher, &QFutureWatcher<SaveResult>::finished, this, [this, watcher, path, changes] {
-        const SaveResult result = watcher->result();
-        watcher->deleteLater();
-        unsetCursor();
-        if (result.saved()) {
+    // Embedding the pictures of a large exam takes seconds: it is done on
+    // the worker too.
+    writeFile(
+        saver, path,
+        [exam = m_exam]() mutable {
+            images::embedImagesIntoExam(exam);
+            return ExamFile::serialize(exam);
+        },
+        [this, changes] {
             m_savedChanges = changes;
             snack(QStringLiteral("Saved .exam with embedded images"));
-            return;
-        }
-        qCWarning(lcGui) << "exam not saved to" << path << ":" << result.error;
-        const QString reason
-            = result.error.isEmpty() ? QStringLiteral("the file could not be written") : result.error;
-        snack(QStringLiteral("Could not save ") + QFileInfo(path).fileName() + QStringLiteral(": ") + reason);
-    });
-    m_saving = QtConcurrent::run([saver, path, exam = m_exam]() mutable {
-        images::embedImagesIntoExam(exam);
-        return saver->write(path, ExamFile::serialize(exam));
-    });
+        });
+}
+
+void AppShell::saveAs(const QString& proposedName, const QString& mimeType,
+    std::function<void(FileSaver*, const QString&)> write)
+{
+    if (isAttemptRunning())
+        return;
+    auto* saver = m_registry.get<FileSaver>();
+    if (!saver) {
+        qCWarning(lcGui) << proposedName << "not saved: no file saver is registered";
+        return;
+    }
+    if (m_saving.isRunning())
+        return; // one save at a time
+    const QPointer<AppShell> self(this);
+    saver->choosePath(
+        proposedName, mimeType, [self, saver, write = std::move(write)](std::optional<QString> path) {
+            // A cancelled save says nothing.
+            if (self && path)
+                write(saver, *path);
+        });
+}
+
+void AppShell::writeFile(
+    FileSaver* saver, const QString& path, std::function<QByteArray()> make, std::function<void()> saved)
+{
+    // Written on a worker thread, so the window stays responsive.
+    setCursor(Qt::BusyCursor);
+    auto* watcher = new QFutureWatcher<SaveResult>(this);
+    connect(watcher, &QFutureWatcher<SaveResult>::finished, this,
+        [this, watcher, path, saved = std::move(saved)] {
+            const SaveResult result = watcher->result();
+            watcher->deleteLater();
+            unsetCursor();
+            if (result.saved()) {
+                saved();
+                return;
+            }
+            qCWarning(lcGui) << "not saved to" << path << ":" << result.error;
+            const QString reason
+                = result.error.isEmpty() ? QStringLiteral("the file could not be written") : result.error;
+            snack(QStringLiteral("Could not save ") + QFileInfo(path).fileName() + QStringLiteral(": ")
+                + reason);
+        });
+    m_saving
+        = QtConcurrent::run([saver, path, make = std::move(make)] { return saver->write(path, make()); });
     watcher->setFuture(m_saving);
+}
+
+void AppShell::exportResults(CsvExport kind)
+{
+    const bool answers = kind == CsvExport::Answers;
+    saveAs(answers ? QStringLiteral("answers.csv") : QStringLiteral("results.csv"),
+        QStringLiteral("text/csv"), [this, answers](FileSaver* saver, const QString& path) {
+            // The list as it is once the place is chosen, unsaved results too.
+            writeFile(
+                saver, path,
+                [answers, records = m_results->records()] {
+                    return answers ? resultexport::answersCsv(records) : resultexport::attemptsCsv(records);
+                },
+                [this, path] { snack(QStringLiteral("Saved ") + QFileInfo(path).fileName()); });
+        });
+}
+
+void AppShell::saveReport(const ResultRecord& record)
+{
+    saveAs(resultReportFileName(record), QStringLiteral("application/pdf"),
+        [this, record](FileSaver* saver, const QString& path) {
+            // Drawn here: the fonts belong to this thread.
+            const QByteArray pdf = resultReportPdf(record);
+            writeFile(
+                saver, path, [pdf] { return pdf; },
+                [this, path] { snack(QStringLiteral("Saved ") + QFileInfo(path).fileName()); });
+        });
 }
 
 AppShell::~AppShell()

@@ -31,6 +31,7 @@ class AttemptJournal;
 class ResultHistory;
 class SnackBar;
 struct ImportResult;
+enum class CsvExport;
 
 // The one long-lived screen. It owns the current exam, the results and the
 // page index for the whole run; pages get what they show and report changes
@@ -82,6 +83,16 @@ private:
     void exitApplication();
     void saveExam();
     void writeExam(FileSaver* saver, const QString& path);
+    // Asks the file saver where to, then hands over the place; nothing while
+    // an attempt runs or another save is under way.
+    void saveAs(const QString& proposedName, const QString& mimeType,
+        std::function<void(FileSaver*, const QString&)> write);
+    // Writes what make gives to path on a worker thread, then calls saved
+    // or says why it failed.
+    void writeFile(
+        FileSaver* saver, const QString& path, std::function<QByteArray()> make, std::function<void()> saved);
+    void exportResults(CsvExport kind);
+    void saveReport(const ResultRecord& record);
     void importExamText();
     void importOpenedFile(OpenedFile file);
     void finishImport(const ImportResult& result, const QString& name);

@@ -294,8 +294,9 @@ private slots:
     void detailEntryJson_data()
     {
         QTest::addColumn<bool>("dragdrop");
+        QTest::addColumn<QStringList>("tags");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("choice") << false
+        QTest::newRow("choice") << false << QStringList()
                                 << QStringLiteral(
                                        "{\"number\":3,\"type\":\"multiple\",\"status\":\"correct\","
                                        "\"question\":\"Say \\\"hi\\\"\\nnow\","
@@ -303,17 +304,27 @@ private slots:
                                        "\"choices\":[{\"label\":\"b\",\"text\":\"B\u00e9\"},"
                                        "{\"label\":\"a\",\"text\":\"Tab\\there\"}],"
                                        "\"explanation\":\"\"}");
-        QTest::newRow("dragdrop") << true
+        QTest::newRow("dragdrop") << true << QStringList()
                                   << QStringLiteral(
                                          "{\"number\":3,\"type\":\"dragdrop\",\"status\":\"wrong\","
                                          "\"question\":\"Say \\\"hi\\\"\\nnow\","
                                          "\"selectedMap\":{\"S2\":\"T1\",\"S1\":\"T2\"},"
                                          "\"correctMap\":{\"S1\":\"T1\"},"
                                          "\"explanation\":\"Because\\\\so\"}");
+        // As stored: neither trimmed nor upper-cased, and last.
+        QTest::newRow("tagged") << false << QStringList { QStringLiteral("net"), QStringLiteral(" Layer 2") }
+                                << QStringLiteral(
+                                       "{\"number\":3,\"type\":\"multiple\",\"status\":\"correct\","
+                                       "\"question\":\"Say \\\"hi\\\"\\nnow\","
+                                       "\"selected\":[\"A\",\"B\"],\"correct\":[\"A\",\"B\"],"
+                                       "\"choices\":[{\"label\":\"b\",\"text\":\"B\u00e9\"},"
+                                       "{\"label\":\"a\",\"text\":\"Tab\\there\"}],"
+                                       "\"explanation\":\"\",\"tags\":[\"net\",\" Layer 2\"]}");
     }
     void detailEntryJson()
     {
         QFETCH(bool, dragdrop);
+        QFETCH(QStringList, tags);
         QFETCH(QString, expected);
         Question q;
         QSet<QString> selected;
@@ -330,6 +341,7 @@ private slots:
             selected = { QStringLiteral("B"), QStringLiteral("A") };
         }
         q.text = QStringLiteral("Say \"hi\"\nnow");
+        q.tags = tags;
         const QString json = QString::fromStdString(detailEntry(3, q, &selected, &placed).dump());
         QCOMPARE(json, expected);
     }

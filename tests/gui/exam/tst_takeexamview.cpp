@@ -140,6 +140,7 @@ private slots:
         m_confirm.requests.clear();
         m_confirm.hold = false;
         m_confirm.held.clear();
+        m_confirm.dismissals = 0;
         m_snacks.clear();
         m_submitted.clear();
         m_exits = 0;
@@ -502,10 +503,14 @@ private slots:
         QTest::mouseClick(find<QPushButton>(QStringLiteral("examTopSubmit")), Qt::LeftButton);
         QCOMPARE(m_confirm.held.size(), 2);
         QVERIFY(m_page->session().isRunning());
+        const QList<ConfirmDialog::Callback> late = m_confirm.held;
         m_clock.advance(60);
         m_page->tick();
         QCOMPARE(m_submitted.size(), 1);
-        for (const ConfirmDialog::Callback& done : std::as_const(m_confirm.held))
+        // The open questions are closed, not left over the results.
+        QCOMPARE(m_confirm.dismissals, 1);
+        QVERIFY(m_confirm.held.isEmpty());
+        for (const ConfirmDialog::Callback& done : late)
             done(true);
         QCOMPARE(m_submitted.size(), 1);
         QCOMPARE(m_exits, 0);

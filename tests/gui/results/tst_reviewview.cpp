@@ -98,9 +98,8 @@ private slots:
         auto* tileA = find<ChoiceTile>(QStringLiteral("choiceTile_A"));
         QVERIFY(tileA->isSelected());
         QVERIFY(!find<ChoiceTile>(QStringLiteral("choiceTile_B"))->isSelected());
-        QCOMPARE(find(QStringLiteral("reviewMark_A"))->property("mark").toString(), QStringLiteral("wrong"));
-        QCOMPARE(
-            find(QStringLiteral("reviewMark_B"))->property("mark").toString(), QStringLiteral("correct"));
+        QCOMPARE(tileA->mark(), ChoiceMark::Wrong);
+        QCOMPARE(find<ChoiceTile>(QStringLiteral("choiceTile_B"))->mark(), ChoiceMark::Correct);
         QVERIFY(find(QStringLiteral("questionPicture")));
         QVERIFY(find(QStringLiteral("answerPicture")));
         QCOMPARE(answer(), answerText(m_exam.questions.first()));

@@ -217,6 +217,97 @@ private slots:
         QTRY_COMPARE(m_shell->cursor().shape(), Qt::ArrowCursor); // the busy cursor is gone
     }
 
+    // The results page's exports and a result's report go through the file
+    // saver; the bytes are the files' own, and the outcome is told.
+    void resultFilesAreSavedThroughTheFileSaver_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<std::optional<SaveResult>>("answer"); // nothing: saved
+        QTest::addColumn<QString>("proposedName");
+        QTest::addColumn<QByteArray>("bytes"); // the whole file, or how it starts
+        QTest::addColumn<QStringList>("messages");
+        const QByteArray attempts
+            = "timestamp,candidate,username,exam_title,score,total,percent,passed,duration_seconds\r\n"
+              "2026-01-02 09:30:00,\"Ann, B\",b,Net,1,1,100,true,30\r\n"
+              "2026-01-01 08:00:00,,a,Net,0,1,0,false,\r\n";
+        const QByteArray answers
+            = "timestamp,candidate,exam_title,number,type,status,question,selected,correct\r\n"
+              "2026-01-02 09:30:00,\"Ann, B\",Net,1,single,correct,Q1,B,B\r\n";
+        const QString report = QStringLiteral("Net-2026-01-02_093000.pdf");
+        const SaveResult full { SaveResult::Outcome::Failed, {}, QStringLiteral("No space left on device") };
+        QTest::newRow("attempts") << QStringLiteral("exportCsvButton") << std::optional<SaveResult>()
+                                  << QStringLiteral("results.csv") << attempts
+                                  << QStringList { QStringLiteral("Saved results.csv") };
+        QTest::newRow("answers") << QStringLiteral("exportAnswersCsvButton") << std::optional<SaveResult>()
+                                 << QStringLiteral("answers.csv") << answers
+                                 << QStringList { QStringLiteral("Saved answers.csv") };
+        QTest::newRow("attempts, disk full")
+            << QStringLiteral("exportCsvButton") << std::optional<SaveResult>(full)
+            << QStringLiteral("results.csv") << attempts
+            << QStringList { QStringLiteral("Could not save results.csv: No space left on device") };
+        QTest::newRow("report") << QStringLiteral("resultSavePdf") << std::optional<SaveResult>() << report
+                                << QByteArray("%PDF-") << QStringList { QStringLiteral("Saved ") + report };
+        QTest::newRow("report, disk full") << QStringLiteral("resultSavePdf")
+                                           << std::optional<SaveResult>(full) << report << QByteArray("%PDF-")
+                                           << QStringList { QStringLiteral("Could not save ") + report
+                                                  + QStringLiteral(": No space left on device") };
+        QTest::newRow("cancelled") << QStringLiteral("exportAnswersCsvButton")
+                                   << std::optional<SaveResult>(
+                                          SaveResult { SaveResult::Outcome::Cancelled, {}, {} })
+                                   << QStringLiteral("answers.csv") << QByteArray() << QStringList();
+    }
+    void resultFilesAreSavedThroughTheFileSaver()
+    {
+        QFETCH(QString, button);
+        QFETCH(std::optional<SaveResult>, answer);
+        QFETCH(QString, proposedName);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, messages);
+        ResultRecord newer = record(QStringLiteral("b"));
+        newer.candidate = QStringLiteral("Ann, B");
+        newer.score = 1;
+        newer.percent = 100;
+        newer.passed = true;
+        newer.timestamp = QStringLiteral("2026-01-02 09:30:00");
+        newer.durationSeconds = 30;
+        newer.details = QStringLiteral(
+            R"({"number":1,"type":"single","status":"correct","question":"Q1","selected":["B"],"correct":["B"]})");
+        ResultRecord older = record(QStringLiteral("a"));
+        older.timestamp = QStringLiteral("2026-01-01 08:00:00");
+        m_fakes.preferences->values.insert(
+            QStringLiteral("results"), results::toJsonText({ newer, older }).toUtf8());
+        if (answer)
+            m_fakes.fileSaver->answers << *answer;
+        start();
+        settle();
+        m_shell->setPageIndex(AppShell::ResultsPage);
+        auto* list = find<QListView>("resultsList");
+        QTRY_VERIFY(list->isVisible());
+        if (button == QLatin1String("resultSavePdf")) {
+            list->setFocus(Qt::TabFocusReason);
+            list->setCurrentIndex(list->model()->index(0, 0));
+            QTest::keyClick(list, Qt::Key_Return);
+        }
+        auto* pressed = m_shell->findChild<QPushButton*>(button);
+        QVERIFY(pressed);
+        QTRY_VERIFY(pressed->isVisible());
+        QVERIFY(pressed->isEnabled());
+        QTest::mouseClick(pressed, Qt::LeftButton);
+
+        QTRY_COMPARE(m_fakes.fileSaver->requests.size(), 1);
+        const auto& request = m_fakes.fileSaver->requests.first();
+        QCOMPARE(request.proposedName, proposedName);
+        QCOMPARE(request.mimeType,
+            proposedName.endsWith(QLatin1String(".pdf")) ? QStringLiteral("application/pdf")
+                                                         : QStringLiteral("text/csv"));
+        QTRY_COMPARE(shownMessages(), messages);
+        QTRY_COMPARE(m_shell->cursor().shape(), Qt::ArrowCursor);
+        if (bytes == "%PDF-")
+            QVERIFY(request.bytes.startsWith(bytes));
+        else
+            QCOMPARE(request.bytes, bytes);
+    }
+
     void loadsStoredResultsAfterTheFirstDraw()
     {
         m_fakes.preferences->values.insert(QStringLiteral("results"),
