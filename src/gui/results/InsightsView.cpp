@@ -473,7 +473,10 @@ void InsightsView::fillProgress()
     auto* x = new QValueAxis;
     x->setTitleText(QStringLiteral("Attempt"));
     x->setLabelFormat(QStringLiteral("%d"));
-    x->setRange(double(first + 1) - 0.5, double(std::max<qsizetype>(count, first + 2)) + 0.5);
+    // Half an attempt of room at each end, or more when many are drawn, so
+    // the first and last points are drawn whole.
+    const double room = std::max(0.5, double(count - first) * 0.012);
+    x->setRange(double(first + 1) - room, double(std::max<qsizetype>(count, first + 2)) + room);
     x->setTickType(QValueAxis::TicksDynamic);
     x->setTickAnchor(0);
     const double span = double(count - first);
