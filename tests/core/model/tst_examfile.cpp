@@ -372,6 +372,47 @@ private slots:
         QCOMPARE(*back, exam);
     }
 
+    // The file is streamed out in pieces; it must be byte for byte the
+    // document's own dump, awkward texts and open boxes included.
+    void streamedFileIsTheDocumentsDump_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::newRow("empty") << QByteArray("{}");
+        QTest::newRow("no questions") << QByteArray(R"({"title": "", "questions": []})");
+        QTest::newRow("awkward texts") << QByteArray(
+            R"({"title": "a\u0022b\\c\u0001\u001f\u007f é 日本 😀 \ud800 x", "description": "\n\r\t\b\f/",)"
+            R"( "questions": [{"qtype": "odd kind", "text": "\ud83d", "qnum": -9223372036854775807,)"
+            R"( "choices": [{"label": "A", "text": "", "image_data": "a\u0022b"}], "correct": ["a", "é"],)"
+            R"( "tags": [], "explanation": "x\u0000y"}]})");
+        QTest::newRow("boxes and mapping") << QByteArray(
+            R"({"questions": [{"qtype": "dragdrop", "sources": [{"zeta": 1.5e300, "label": "S\u00221", "n": [[], {}, [{"d": [null, true, -0.0]}]],)"
+            R"( "parent_image_data": "QQ=="}, {}], "targets": [{"label": "T1", "coords": [5, 6.25, 70, 80]}],)"
+            R"( "mapping": {"S9": "T1", "S1": "T\t2"}}, {"qtype": "single", "qnum": null, "mapping": {}}]})");
+        QTest::newRow("duplicate mapping sources") << QByteArray(
+            R"({"questions": [{"qtype": "dragdrop", "mapping": {"S1": "T1", "S2": "T2", "S1": "T3"}}]})");
+    }
+
+    void streamedFileIsTheDocumentsDump()
+    {
+        QFETCH(QByteArray, json);
+        QString error;
+        std::optional<Exam> exam = ExamFile::read(json, &error);
+        QVERIFY2(exam.has_value(), qPrintable(error));
+        // A mapping read from a file has no repeated source; one made here may.
+        if (qstrcmp(QTest::currentDataTag(), "duplicate mapping sources") == 0)
+            exam->questions[0].mapping.append({ QStringLiteral("S2"), QStringLiteral("T9") });
+        const std::string dumped = exam->toJson().dump(2, ' ', false, ordered_json::error_handler_t::replace);
+        QCOMPARE(ExamFile::serialize(*exam), QByteArray::fromStdString(dumped));
+    }
+
+    void streamedWriteReportsAFailedDevice()
+    {
+        Exam exam;
+        exam.questions = { Question(QStringLiteral("single"), QString(3 << 20, u'x')) };
+        QBuffer closed;
+        QVERIFY(!ExamFile::write(exam, closed));
+    }
+
     void roundTripKeepsUnknownBoxKeysInOrder()
     {
         const QByteArray json = R"({"questions": [{"qtype": "dragdrop", "sources": [{"zeta": 1, "label": "S1",
