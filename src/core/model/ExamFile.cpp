@@ -23,9 +23,14 @@ QByteArray ExamFile::serialize(const Exam& exam)
 namespace {
 
 // Empty picture data is filled from the picture's path as it is written.
-QString pictureText(const QString& data, const QString& path)
+QByteArray pictureText(const QByteArray& data, const QString& path)
 {
     return data.isEmpty() ? images::imagePathToBase64(path) : data;
+}
+
+void writeBytes(json::JsonStream& out, const QByteArray& bytes)
+{
+    out.text(std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }
 
 void writeTexts(json::JsonStream& out, const QStringList& texts)
@@ -90,7 +95,7 @@ void writeQuestion(json::JsonStream& out, const Question& q)
         out.key("image_path");
         out.text(choice.imagePath);
         out.key("image_data");
-        out.text(pictureText(choice.imageData, choice.imagePath));
+        writeBytes(out, pictureText(choice.imageData, choice.imagePath));
         out.endObject();
     }
     out.endArray();
@@ -105,9 +110,9 @@ void writeQuestion(json::JsonStream& out, const Question& q)
     out.key("answer_image_path");
     out.text(q.answerImagePath);
     out.key("image_data");
-    out.text(pictureText(q.imageData, q.imagePath));
+    writeBytes(out, pictureText(q.imageData, q.imagePath));
     out.key("answer_image_data");
-    out.text(pictureText(q.answerImageData, q.answerImagePath));
+    writeBytes(out, pictureText(q.answerImageData, q.answerImagePath));
     out.key("sources");
     writeBoxes(out, q.sources);
     out.key("targets");

@@ -112,10 +112,10 @@ Question Question::fromJson(const ordered_json& json)
     q.tags = readTexts(json, "tags", false);
     q.imagePath = json::readText(json, { "image_path", "imagePath" });
     q.answerImagePath = json::readText(json, { "answer_image_path", "answerImagePath" });
-    q.imageData = json::readText(json,
+    q.imageData = json::readBytes(json,
         { "image_data", "imageData", "question_image_data", "questionImageData", "image_base64",
             "imageBase64", "embedded_image", "embeddedImage" });
-    q.answerImageData = json::readText(
+    q.answerImageData = json::readBytes(
         json, { "answer_image_data", "answerImageData", "answer_image_base64", "answerImageBase64" });
     q.sources = readBoxes(json, "sources");
     q.targets = readBoxes(json, "targets");
@@ -138,9 +138,10 @@ ordered_json Question::toJson() const
     json["tags"] = textArray(tags);
     json["image_path"] = json::toStd(imagePath);
     json["answer_image_path"] = json::toStd(answerImagePath);
-    json["image_data"] = json::toStd(imageData.isEmpty() ? images::imagePathToBase64(imagePath) : imageData);
-    json["answer_image_data"] = json::toStd(
-        answerImageData.isEmpty() ? images::imagePathToBase64(answerImagePath) : answerImageData);
+    json["image_data"] = (imageData.isEmpty() ? images::imagePathToBase64(imagePath) : imageData).toStdString();
+    json["answer_image_data"]
+        = (answerImageData.isEmpty() ? images::imagePathToBase64(answerImagePath) : answerImageData)
+              .toStdString();
     ordered_json sourceList = ordered_json::array();
     for (const Box& box : sources)
         sourceList.push_back(box);

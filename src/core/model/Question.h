@@ -52,8 +52,9 @@ struct Question {
     QStringList tags;
     QString imagePath;
     QString answerImagePath;
-    QString imageData;
-    QString answerImageData;
+    // Pictures as the base64 text of the file, kept as its bytes.
+    QByteArray imageData;
+    QByteArray answerImageData;
     QList<Box> sources;
     QList<Box> targets;
     BoxMapping mapping;

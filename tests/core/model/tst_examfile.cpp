@@ -2,6 +2,7 @@
 #include "core/model/ImageData.h"
 #include "core/model/JsonReader.h"
 #include "core/model/JsonValue.h"
+#include "core/text/Text.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -37,11 +38,11 @@ QString field(const Exam& exam, const QString& name)
             [&] { return q.qnum ? QString::number(*q.qnum) : QStringLiteral("none"); } },
         { QStringLiteral("correct"), [&] { return q.correct.join(u'|'); } },
         { QStringLiteral("tags"), [&] { return q.tags.join(u'|'); } },
-        { QStringLiteral("imageData"), [&] { return q.imageData; } },
-        { QStringLiteral("answerImageData"), [&] { return q.answerImageData; } },
+        { QStringLiteral("imageData"), [&] { return QString::fromUtf8(q.imageData); } },
+        { QStringLiteral("answerImageData"), [&] { return QString::fromUtf8(q.answerImageData); } },
         { QStringLiteral("imagePath"), [&] { return q.imagePath; } },
         { QStringLiteral("choiceLabel"), [&] { return q.choices.value(0).label; } },
-        { QStringLiteral("choiceImage"), [&] { return q.choices.value(0).imageData; } },
+        { QStringLiteral("choiceImage"), [&] { return QString::fromUtf8(q.choices.value(0).imageData); } },
         { QStringLiteral("mapping"),
             [&] {
                 QStringList pairs;
@@ -350,8 +351,8 @@ private slots:
         exam.questionRange = QStringLiteral("1-2");
         Question single(QStringLiteral("single"), QStringLiteral("Which layer?"));
         single.qnum = 1;
-        single.choices = { Choice { QStringLiteral("A"), QStringLiteral("Network"), QString(), QString() },
-            Choice { QStringLiteral("B"), QStringLiteral("Session"), QString(), QStringLiteral("QQ==") } };
+        single.choices = { Choice { QStringLiteral("A"), QStringLiteral("Network"), QString(), QByteArray() },
+            Choice { QStringLiteral("B"), QStringLiteral("Session"), QString(), QByteArray("QQ==") } };
         single.correct = { QStringLiteral("A") };
         single.tags = { QStringLiteral("osi") };
         Question drag(QStringLiteral("dragdrop"), QStringLiteral("Match"));
@@ -495,10 +496,14 @@ private slots:
         QFETCH(QString, clean);
         QFETCH(QByteArray, bytes);
         QCOMPARE(images::cleanBase64ImageData(data), clean);
-        const std::optional<QByteArray> decoded = images::imageBytesFromBase64(data);
-        QCOMPARE(decoded.has_value(), !bytes.isEmpty());
-        if (decoded)
-            QCOMPARE(*decoded, bytes);
+        // Texts and the bytes of a file decode alike.
+        for (const std::optional<QByteArray>& decoded :
+            { images::imageBytesFromBase64(data), images::imageBytesFromBase64(data.toUtf8()) }) {
+            QCOMPARE(decoded.has_value(), !bytes.isEmpty());
+            if (decoded)
+                QCOMPARE(*decoded, bytes);
+        }
+        QCOMPARE(images::isBlank(data.toUtf8()), text::trimmed(data).isEmpty());
     }
 
     void embedsOnlyPictures()
@@ -515,25 +520,25 @@ private slots:
         Question question(QStringLiteral("single"), QStringLiteral("Q"));
         question.imagePath = picture;
         question.answerImagePath = secret;
-        question.choices = { Choice { QStringLiteral("A"), QStringLiteral("a"), disguised, QString() },
-            Choice { QStringLiteral("B"), QStringLiteral("b"), picture, QStringLiteral("QQ==") },
+        question.choices = { Choice { QStringLiteral("A"), QStringLiteral("a"), disguised, QByteArray() },
+            Choice { QStringLiteral("B"), QStringLiteral("b"), picture, QByteArray("QQ==") },
             Choice { QStringLiteral("C"), QStringLiteral("c"), dir.filePath(QStringLiteral("gone.png")),
-                QString() } };
+                QByteArray() } };
         exam.questions << question;
         images::embedImagesIntoExam(exam);
 
         const Question& q = exam.questions.first();
-        QCOMPARE(q.imageData, QString::fromLatin1(pngBytes().toBase64()));
+        QCOMPARE(q.imageData, pngBytes().toBase64());
         QVERIFY(q.answerImageData.isEmpty());
         QVERIFY(q.choices.at(0).imageData.isEmpty());
-        QCOMPARE(q.choices.at(1).imageData, QStringLiteral("QQ==")); // never replaced
+        QCOMPARE(q.choices.at(1).imageData, QByteArray("QQ==")); // never replaced
         QVERIFY(q.choices.at(2).imageData.isEmpty());
 
         // Writing fills empty data from the path at that moment; paths stay.
         Question late(QStringLiteral("single"), QStringLiteral("Q"));
         late.imagePath = picture;
         const ordered_json json = late.toJson();
-        QCOMPARE(QString::fromStdString(json["image_data"].get<std::string>()), q.imageData);
+        QCOMPARE(QByteArray::fromStdString(json["image_data"].get<std::string>()), q.imageData);
         QCOMPARE(QString::fromStdString(json["image_path"].get<std::string>()), picture);
     }
 
