@@ -3,6 +3,7 @@
 // bytes is timed as the floor no reader can beat.
 //
 //   bench_examfile [megabytes]      (default 100; 1 MB = 1,000,000 bytes)
+//   bench_examfile --write-file FILE megabytes   (writes the generated exam)
 //
 // Peak memory is measured in fresh child processes of this program, so that
 // memory the allocator kept from earlier steps cannot hide a peak.
@@ -182,7 +183,8 @@ private:
             }
         } else {
             for (char16_t label = u'A'; label <= u'D'; ++label) {
-                Choice choice { QString(QChar(label)), sentence(int(between(2, 12))), QString(), QByteArray() };
+                Choice choice { QString(QChar(label)), sentence(int(between(2, 12))), QString(),
+                    QByteArray() };
                 if (below(5) == 0) {
                     choice.imagePath = QStringLiteral("images/q%1%2.png").arg(number).arg(QChar(label));
                     choice.imageData = picture(5'000, 30'000);
@@ -285,6 +287,14 @@ int main(int argc, char** argv)
         return measureReadPeak(arguments.at(2));
     if (arguments.size() == 3 && arguments.at(1) == QLatin1String("--write-peak"))
         return measureWritePeak(arguments.at(2).toLongLong());
+    if (arguments.size() == 4 && arguments.at(1) == QLatin1String("--write-file")) {
+        // The generated exam as a file, for timing other programs on it.
+        QFile file(arguments.at(2));
+        return file.open(QIODevice::WriteOnly)
+                && ExamFile::write(Generator().exam(qint64(arguments.at(3).toDouble() * 1e6)), file)
+            ? 0
+            : 1;
+    }
 
     const double targetMegabytes = arguments.size() > 1 ? arguments.at(1).toDouble() : 100.0;
     if (targetMegabytes <= 0) {

@@ -21,7 +21,8 @@ ordered_json Choice::toJson() const
     json["label"] = json::toStd(label);
     json["text"] = json::toStd(text);
     json["image_path"] = json::toStd(imagePath);
-    json["image_data"] = (imageData.isEmpty() ? images::imagePathToBase64(imagePath) : imageData).toStdString();
+    json["image_data"]
+        = (imageData.isEmpty() ? images::imagePathToBase64(imagePath) : imageData).toStdString();
     return json;
 }
 

@@ -74,8 +74,7 @@ JsonStream::JsonStream(QIODevice& device)
     , m_output(std::make_shared<Output>(device))
     , m_serializer(std::make_unique<nlohmann::detail::serializer<ordered_json>>(
           m_output, ' ', ordered_json::error_handler_t::replace))
-{
-}
+{ }
 
 JsonStream::~JsonStream() = default;
 

@@ -6,6 +6,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace quizmoor {
@@ -22,7 +23,24 @@ std::optional<qint64> readQnum(const ordered_json& json)
     return text::parseInteger(json::textForm(*value));
 }
 
+// How deep containers nest in value, the value itself counting as one; stops
+// counting past limit.
+int depthOf(const ordered_json& value, int limit)
+{
+    if (!value.is_structured())
+        return 0;
+    int deepest = 0;
+    for (const ordered_json& element : value) {
+        deepest = std::max(deepest, depthOf(element, limit - 1));
+        if (deepest >= limit)
+            break;
+    }
+    return deepest + 1;
+}
+
 // The array under key whose elements must all be objects, copied as they are.
+// A box is one level deep; deep nesting is refused, since its indentation
+// grows with the square of the depth when written.
 QList<Box> readBoxes(const ordered_json& json, const char* key)
 {
     QList<Box> boxes;
@@ -34,6 +52,10 @@ QList<Box> readBoxes(const ordered_json& json, const char* key)
         const ordered_json& element = (*array)[i];
         if (!element.is_object())
             throw JsonShapeError(QStringLiteral("%1[%2] must be an object").arg(QLatin1String(key)).arg(i));
+        if (depthOf(element, Question::maxBoxDepth + 1) > Question::maxBoxDepth)
+            throw JsonShapeError(QLatin1String(key) + u'[' + QString::number(i)
+                + QStringLiteral("] nests more than ") + QString::number(Question::maxBoxDepth)
+                + QStringLiteral(" levels deep"));
         boxes << element;
     }
     return boxes;
@@ -138,7 +160,8 @@ ordered_json Question::toJson() const
     json["tags"] = textArray(tags);
     json["image_path"] = json::toStd(imagePath);
     json["answer_image_path"] = json::toStd(answerImagePath);
-    json["image_data"] = (imageData.isEmpty() ? images::imagePathToBase64(imagePath) : imageData).toStdString();
+    json["image_data"]
+        = (imageData.isEmpty() ? images::imagePathToBase64(imagePath) : imageData).toStdString();
     json["answer_image_data"]
         = (answerImageData.isEmpty() ? images::imagePathToBase64(answerImagePath) : answerImageData)
               .toStdString();

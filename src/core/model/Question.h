@@ -43,6 +43,9 @@ struct Question {
     // Answered by picking labelled choices: single or multiple.
     bool isChoice() const { return isSingle() || isMultiple(); }
 
+    // The deepest a drag-and-drop box may nest, the box itself counting as one.
+    static constexpr int maxBoxDepth = 32;
+
     QString qtype;
     QString text;
     std::optional<qint64> qnum;

@@ -208,6 +208,21 @@ private slots:
         QCOMPARE(message, error);
     }
 
+    // A box is one level deep; a file of deeply nested boxes would be
+    // written out with indentation growing as the square of the depth.
+    void boxNestingHasALimit()
+    {
+        const auto exam = [](int depth) {
+            QByteArray json(R"({"questions": [{}, {"qtype": "dragdrop", "sources": [{"a": )");
+            json.append(QByteArray(depth - 1, '[')).append(QByteArray(depth - 1, ']')).append("}]}]}");
+            return json;
+        };
+        QString message;
+        QVERIFY2(ExamFile::read(exam(Question::maxBoxDepth), &message).has_value(), qPrintable(message));
+        QVERIFY(!ExamFile::read(exam(Question::maxBoxDepth + 1), &message).has_value());
+        QCOMPARE(message, QStringLiteral("questions[1].sources[0] nests more than 32 levels deep"));
+    }
+
     void survivesHostileInput_data()
     {
         QTest::addColumn<QByteArray>("bytes");
