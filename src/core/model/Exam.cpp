@@ -31,7 +31,7 @@ void readQuestions(Exam& exam, ordered_json& questions)
         if (!element.is_object())
             throw JsonShapeError(path + QStringLiteral(" must be an object"));
         try {
-            exam.questions << Question::fromJson(element);
+            exam.questions << Question::fromJson(std::move(element));
         } catch (const JsonShapeError& e) {
             throw JsonShapeError(path + u'.' + e.message());
         }

@@ -187,8 +187,32 @@ void JsonStream::null()
 
 void JsonStream::value(const ordered_json& value)
 {
-    beforeValue();
-    m_serializer->dump(value, true, false, 2, unsigned(m_levels.size() * 2));
+    // Containers and texts are laid out here, so that a long text (a
+    // picture inside a box) takes the quick way; numbers and the rest are
+    // the serializer's, which formats them.
+    switch (value.type()) {
+    case ordered_json::value_t::object:
+        beginObject();
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            key(it.key());
+            this->value(it.value());
+        }
+        endObject();
+        return;
+    case ordered_json::value_t::array:
+        beginArray();
+        for (const ordered_json& element : value)
+            this->value(element);
+        endArray();
+        return;
+    case ordered_json::value_t::string:
+        text(value.get_ref<const std::string&>());
+        return;
+    default:
+        beforeValue();
+        m_serializer->dump(value, true, false, 2, unsigned(m_levels.size() * 2));
+        return;
+    }
 }
 
 bool JsonStream::finish()

@@ -41,22 +41,22 @@ int depthOf(const ordered_json& value, int limit)
 // The array under key whose elements must all be objects, copied as they are.
 // A box is one level deep; deep nesting is refused, since its indentation
 // grows with the square of the depth when written.
-QList<Box> readBoxes(const ordered_json& json, const char* key)
+QList<Box> readBoxes(ordered_json& json, const char* key)
 {
     QList<Box> boxes;
-    const ordered_json* array = json::readArray(json, key);
-    if (!array)
+    if (!json::readArray(json, key))
         return boxes;
+    ordered_json* array = &*json.find(key);
     boxes.reserve(qsizetype(array->size()));
     for (std::size_t i = 0; i < array->size(); ++i) {
-        const ordered_json& element = (*array)[i];
+        ordered_json& element = (*array)[i];
         if (!element.is_object())
             throw JsonShapeError(QStringLiteral("%1[%2] must be an object").arg(QLatin1String(key)).arg(i));
         if (depthOf(element, Question::maxBoxDepth + 1) > Question::maxBoxDepth)
             throw JsonShapeError(QLatin1String(key) + u'[' + QString::number(i)
                 + QStringLiteral("] nests more than ") + QString::number(Question::maxBoxDepth)
                 + QStringLiteral(" levels deep"));
-        boxes << element;
+        boxes << std::move(element);
     }
     return boxes;
 }
@@ -116,7 +116,7 @@ ordered_json mappingToJson(const BoxMapping& mapping)
 
 } // namespace
 
-Question Question::fromJson(const ordered_json& json)
+Question Question::fromJson(ordered_json&& json)
 {
     Question q(json::readText(json, { "qtype" }, singleKind), json::readText(json, { "text" }));
     q.qnum = readQnum(json);

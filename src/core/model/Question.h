@@ -63,8 +63,9 @@ struct Question {
     BoxMapping mapping;
 
     // Reads a question object; throws JsonShapeError when a value has the
-    // wrong shape, with the key's path in the message.
-    static Question fromJson(const ordered_json& json);
+    // wrong shape, with the key's path in the message. The boxes are moved
+    // out of json, not copied.
+    static Question fromJson(ordered_json&& json);
     ordered_json toJson() const;
 
     // The first rule the question breaks, or nothing when it is valid.
