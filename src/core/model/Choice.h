@@ -22,3 +22,5 @@ struct Choice {
 };
 
 } // namespace quizmoor
+
+Q_DECLARE_TYPEINFO(quizmoor::Choice, Q_RELOCATABLE_TYPE);

@@ -1,5 +1,8 @@
 #include "core/model/JsonStream.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace quizmoor::json {
 
 namespace {
@@ -26,33 +29,34 @@ class JsonStream::Output : public nlohmann::detail::output_adapter_protocol<char
 public:
     explicit Output(QIODevice& device)
         : m_device(device)
-    {
-        m_buffer.reserve(chunkBytes + 4096);
-    }
+        , m_buffer(std::make_unique<char[]>(std::size_t(chunkBytes)))
+    { }
 
     void write_character(char c) override
     {
-        m_buffer.append(c);
-        if (m_buffer.size() >= chunkBytes)
+        if (m_used == chunkBytes)
             flush();
+        m_buffer[std::size_t(m_used++)] = c;
     }
 
     void write_characters(const char* s, std::size_t length) override
     {
-        if (qsizetype(length) >= chunkBytes) {
+        const auto size = qsizetype(length);
+        if (size > chunkBytes - m_used) {
             flush();
-            put(s, qsizetype(length));
-            return;
+            if (size >= chunkBytes) {
+                put(s, size);
+                return;
+            }
         }
-        m_buffer.append(s, qsizetype(length));
-        if (m_buffer.size() >= chunkBytes)
-            flush();
+        std::memcpy(m_buffer.get() + m_used, s, length);
+        m_used += size;
     }
 
     void flush()
     {
-        put(m_buffer.constData(), m_buffer.size());
-        m_buffer.clear();
+        put(m_buffer.get(), m_used);
+        m_used = 0;
     }
 
     bool ok() const { return m_ok; }
@@ -65,7 +69,8 @@ private:
     }
 
     QIODevice& m_device;
-    QByteArray m_buffer;
+    std::unique_ptr<char[]> m_buffer;
+    qsizetype m_used = 0;
     bool m_ok = true;
 };
 
@@ -85,9 +90,15 @@ void JsonStream::raw(std::string_view bytes)
 
 void JsonStream::newLine(int depth)
 {
-    m_output->write_character('\n');
-    for (int i = 0; i < depth; ++i)
-        raw("  ");
+    static constexpr std::string_view spaces
+        = "\n                                                                ";
+    std::size_t wanted = std::size_t(depth) * 2 + 1;
+    raw(spaces.substr(0, std::min(wanted, spaces.size())));
+    for (wanted -= std::min(wanted, spaces.size()); wanted > 0;) {
+        const std::size_t part = std::min(wanted, spaces.size() - 1);
+        raw(spaces.substr(1, part));
+        wanted -= part;
+    }
 }
 
 void JsonStream::beforeValue()

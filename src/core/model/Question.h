@@ -75,3 +75,6 @@ struct Question {
 };
 
 } // namespace quizmoor
+
+// Every member moves by its bytes, so lists of questions grow by moving memory.
+Q_DECLARE_TYPEINFO(quizmoor::Question, Q_RELOCATABLE_TYPE);
