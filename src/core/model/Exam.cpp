@@ -27,7 +27,8 @@ void readQuestions(Exam& exam, ordered_json& questions)
     exam.questions.reserve(qsizetype(questions.size()));
     for (std::size_t i = 0; i < questions.size(); ++i) {
         // Named only when something is wrong: a file may hold a million.
-        const auto path = [i] { return QStringLiteral("questions[") + QString::number(i) + u']'; };
+        const auto path
+            = [i]() -> QString { return QStringLiteral("questions[") + QString::number(i) + u']'; };
         auto& element = questions[i];
         if (!element.is_object())
             throw JsonShapeError(path() + QStringLiteral(" must be an object"));
