@@ -3,6 +3,7 @@
 // bytes is timed as the floor no reader can beat.
 //
 //   bench_examfile [megabytes]      (default 100; 1 MB = 1,000,000 bytes)
+//   bench_examfile --write-file FILE megabytes   (writes the generated exam)
 //
 // Peak memory is measured in fresh child processes of this program, so that
 // memory the allocator kept from earlier steps cannot hide a peak.
@@ -131,7 +132,7 @@ private:
     }
 
     // Compressed pictures look random; only the signature is a real PNG's.
-    QString picture(std::uint64_t minBytes, std::uint64_t maxBytes)
+    QByteArray picture(std::uint64_t minBytes, std::uint64_t maxBytes)
     {
         QByteArray bytes("\x89PNG\r\n\x1a\n", 8);
         bytes.resize(qsizetype(between(minBytes, maxBytes)));
@@ -141,11 +142,11 @@ private:
                 bytes[i + k] = char(word >> (8 * k));
         }
         ++pictures;
-        return QString::fromLatin1(bytes.toBase64());
+        return bytes.toBase64();
     }
 
     // Every source box carries its own copy of the picture it was cut from.
-    Box box(const QString& label, const QString& parentImage)
+    Box box(const QString& label, const QByteArray& parentImage)
     {
         Box box = ordered_json::object();
         box["label"] = label.toStdString();
@@ -169,20 +170,21 @@ private:
             q.tags << QStringLiteral("topic-%1").arg(below(40));
 
         if (qtype == QLatin1String("truefalse")) {
-            q.choices = { Choice { QStringLiteral("A"), QStringLiteral("True"), QString(), QString() },
-                Choice { QStringLiteral("B"), QStringLiteral("False"), QString(), QString() } };
+            q.choices = { Choice { QStringLiteral("A"), QStringLiteral("True"), QString(), QByteArray() },
+                Choice { QStringLiteral("B"), QStringLiteral("False"), QString(), QByteArray() } };
             q.correct = { below(2) ? QStringLiteral("A") : QStringLiteral("B") };
         } else if (qtype == QLatin1String("dragdrop")) {
-            const QString parent = picture(20'000, 80'000);
+            const QByteArray parent = picture(20'000, 80'000);
             const std::uint64_t count = between(3, 5);
             for (std::uint64_t i = 1; i <= count; ++i) {
                 q.sources << box(QStringLiteral("S%1").arg(i), parent);
-                q.targets << box(QStringLiteral("T%1").arg(i), QString());
+                q.targets << box(QStringLiteral("T%1").arg(i), QByteArray());
                 q.mapping.append({ QStringLiteral("S%1").arg(i), QStringLiteral("T%1").arg(count + 1 - i) });
             }
         } else {
             for (char16_t label = u'A'; label <= u'D'; ++label) {
-                Choice choice { QString(QChar(label)), sentence(int(between(2, 12))), QString(), QString() };
+                Choice choice { QString(QChar(label)), sentence(int(between(2, 12))), QString(),
+                    QByteArray() };
                 if (below(5) == 0) {
                     choice.imagePath = QStringLiteral("images/q%1%2.png").arg(number).arg(QChar(label));
                     choice.imageData = picture(5'000, 30'000);
@@ -285,6 +287,14 @@ int main(int argc, char** argv)
         return measureReadPeak(arguments.at(2));
     if (arguments.size() == 3 && arguments.at(1) == QLatin1String("--write-peak"))
         return measureWritePeak(arguments.at(2).toLongLong());
+    if (arguments.size() == 4 && arguments.at(1) == QLatin1String("--write-file")) {
+        // The generated exam as a file, for timing other programs on it.
+        QFile file(arguments.at(2));
+        return file.open(QIODevice::WriteOnly)
+                && ExamFile::write(Generator().exam(qint64(arguments.at(3).toDouble() * 1e6)), file)
+            ? 0
+            : 1;
+    }
 
     const double targetMegabytes = arguments.size() > 1 ? arguments.at(1).toDouble() : 100.0;
     if (targetMegabytes <= 0) {

@@ -40,7 +40,7 @@ using namespace quizmoor;
 
 namespace {
 
-QString largePicture()
+QByteArray largePicture()
 {
     QImage image(4000, 3000, QImage::Format_RGB32);
     QPainter painter(&image);
@@ -55,10 +55,10 @@ QString largePicture()
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPEG", 90);
-    return QString::fromLatin1(buffer.data().toBase64());
+    return buffer.data().toBase64();
 }
 
-Exam benchExam(int questions, const QString& picture)
+Exam benchExam(int questions, const QByteArray& picture)
 {
     Exam exam;
     exam.title = QStringLiteral("Bench");
@@ -134,7 +134,7 @@ void benchNextQuestion(int runs)
 
 void benchResultsPage(int runs)
 {
-    const Exam exam = benchExam(40, QString());
+    const Exam exam = benchExam(40, QByteArray());
     QList<qsizetype> order;
     for (qsizetype i = 0; i < 40; ++i)
         order << i;

@@ -22,6 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         && (clean.isEmpty() || clean.size() % 4 != 0
             || decoded->size() != clean.size() / 4 * 3 - clean.count(u'=')))
         std::abort();
+    // The bytes of a file, read as they are, decode as their text does.
+    if (quizmoor::images::imageBytesFromBase64(bytes) != decoded)
+        std::abort();
+    if (quizmoor::images::isBlank(bytes) != quizmoor::text::trimmed(text).isEmpty())
+        std::abort();
     if (decoded)
         quizmoor::images::looksLikePicture(*decoded);
     return 0;

@@ -107,7 +107,15 @@ int runImport(const QStringList& args, QIODevice& out, QIODevice& err)
     }
 
     images::embedImagesIntoExam(exam);
-    return deliver(ExamFile::serialize(exam), output, out, err);
+    // Streamed: a large exam is never held twice, once as records and once
+    // as its file.
+    if (output.isEmpty())
+        return ExamFile::write(exam, out) ? 0 : 1;
+    QSaveFile file(output);
+    if (!file.open(QIODevice::WriteOnly) || !ExamFile::write(exam, file) || !file.commit())
+        return fail(
+            err, QStringLiteral("Could not write ") + output + QStringLiteral(": ") + file.errorString());
+    return 0;
 }
 
 // The tidied text of a bank with the file line of each of its lines, or a message.

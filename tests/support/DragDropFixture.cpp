@@ -78,7 +78,7 @@ Question dragDropQuestion(bool withCoords)
 
     Question q(
         QStringLiteral("dragdrop"), QStringLiteral("Drag each protocol onto the port it uses by default."));
-    q.imageData = data;
+    q.imageData = data.toLatin1();
     for (const Chip& chip : sources)
         q.sources << box(chip, true, data);
     for (const Chip& chip : targets)

@@ -194,7 +194,7 @@ PictureLookup examPictureLookup(const Question& question)
         lookup.filePath = question.imagePath;
         return lookup;
     }
-    lookup.candidates.append(question.imageData);
+    lookup.candidates.append(QString::fromUtf8(question.imageData));
     for (const Box& box : question.sources)
         lookup.candidates.append(wholePictureText(box));
     for (const Box& box : question.targets)

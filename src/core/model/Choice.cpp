@@ -11,7 +11,7 @@ Choice Choice::fromJson(const ordered_json& json)
     choice.label = json::readText(json, { "label" });
     choice.text = json::readText(json, { "text" });
     choice.imagePath = json::readText(json, { "image_path", "imagePath" });
-    choice.imageData = json::readText(json, { "image_data", "imageData", "image_base64", "imageBase64" });
+    choice.imageData = json::readBytes(json, { "image_data", "imageData", "image_base64", "imageBase64" });
     return choice;
 }
 
@@ -21,7 +21,8 @@ ordered_json Choice::toJson() const
     json["label"] = json::toStd(label);
     json["text"] = json::toStd(text);
     json["image_path"] = json::toStd(imagePath);
-    json["image_data"] = json::toStd(imageData.isEmpty() ? images::imagePathToBase64(imagePath) : imageData);
+    json["image_data"]
+        = (imageData.isEmpty() ? images::imagePathToBase64(imagePath) : imageData).toStdString();
     return json;
 }
 

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QByteArray>
 #include <QString>
 
 namespace quizmoor {
@@ -11,7 +12,7 @@ struct Choice {
     QString label;
     QString text;
     QString imagePath;
-    QString imageData;
+    QByteArray imageData; // base64, as in the file
 
     // Reads the keys and aliases of a choice object; text form for every value.
     static Choice fromJson(const nlohmann::ordered_json& json);
@@ -21,3 +22,5 @@ struct Choice {
 };
 
 } // namespace quizmoor
+
+Q_DECLARE_TYPEINFO(quizmoor::Choice, Q_RELOCATABLE_TYPE);

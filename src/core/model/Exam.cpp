@@ -26,14 +26,16 @@ void readQuestions(Exam& exam, ordered_json& questions)
 {
     exam.questions.reserve(qsizetype(questions.size()));
     for (std::size_t i = 0; i < questions.size(); ++i) {
-        const QString path = QStringLiteral("questions[%1]").arg(i);
+        // Named only when something is wrong: a file may hold a million.
+        const auto path
+            = [i]() -> QString { return QStringLiteral("questions[") + QString::number(i) + u']'; };
         auto& element = questions[i];
         if (!element.is_object())
-            throw JsonShapeError(path + QStringLiteral(" must be an object"));
+            throw JsonShapeError(path() + QStringLiteral(" must be an object"));
         try {
-            exam.questions << Question::fromJson(element);
+            exam.questions << Question::fromJson(std::move(element));
         } catch (const JsonShapeError& e) {
-            throw JsonShapeError(path + u'.' + e.message());
+            throw JsonShapeError(path() + u'.' + e.message());
         }
         element = nullptr;
     }

@@ -3,6 +3,7 @@
 #include "core/model/Exam.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 
 #include <optional>
@@ -18,6 +19,9 @@ public:
     // The exam's JSON, indented by two spaces per level, without a final
     // line break. Empty image data is filled from image paths as it is written.
     static QByteArray serialize(const Exam& exam);
+    // Writes what serialize gives straight to the device, a piece at a time,
+    // so the document never exists whole in memory. False when a write failed.
+    static bool write(const Exam& exam, QIODevice& device);
 
     // The file name for a title: every character but ASCII letters, digits,
     // "_", "." and "-" becomes "_" (per UTF-16 code unit), ending in ".exam".

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <algorithm>
 #include <atomic>
 
 namespace quizmoor::images {
@@ -41,6 +42,51 @@ std::optional<QByteArray> imageBytesFromBase64(const QString& data)
     }
     auto decoded = QByteArray::fromBase64Encoding(
         clean.toLatin1(), QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    return std::move(decoded.decoded);
+}
+
+bool isBlank(const QByteArray& data)
+{
+    const bool ascii = std::all_of(data.cbegin(), data.cend(), [](char c) { return uchar(c) < 0x80; });
+    if (!ascii)
+        return text::trimmed(QString::fromUtf8(data)).isEmpty();
+    return std::all_of(data.cbegin(), data.cend(), [](char c) { return text::isSpace(QLatin1Char(c)); });
+}
+
+std::optional<QByteArray> imageBytesFromBase64(const QByteArray& data)
+{
+    // Plain ASCII, as base64 is, is cleaned where it lies; anything else
+    // takes the way of a text, which judges it alike.
+    const bool ascii = std::all_of(data.cbegin(), data.cend(), [](char c) { return uchar(c) < 0x80; });
+    if (!ascii)
+        return imageBytesFromBase64(QString::fromUtf8(data));
+    QByteArrayView clean(data);
+    const auto space = [](char c) { return text::isSpace(QLatin1Char(c)); };
+    while (!clean.isEmpty() && space(clean.front()))
+        clean = clean.sliced(1);
+    while (!clean.isEmpty() && space(clean.back()))
+        clean.chop(1);
+    if (clean.size() >= 10 && clean.first(10).compare("data:image", Qt::CaseInsensitive) == 0) {
+        const qsizetype comma = clean.indexOf(',');
+        if (comma >= 0)
+            clean = clean.sliced(comma + 1);
+    }
+    QByteArray base64;
+    if (std::any_of(clean.cbegin(), clean.cend(), space)) {
+        base64.reserve(clean.size());
+        for (const char c : clean) {
+            if (!space(c))
+                base64.append(c);
+        }
+    } else {
+        base64 = QByteArray::fromRawData(clean.data(), clean.size());
+    }
+    if (base64.isEmpty() || base64.size() % 4 != 0)
+        return std::nullopt;
+    auto decoded = QByteArray::fromBase64Encoding(
+        base64, QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return std::nullopt;
     return std::move(decoded.decoded);
@@ -160,24 +206,24 @@ QImage decodePicture(const QByteArray& bytes, qint64 maxPixels)
     return image;
 }
 
-QString imagePathToBase64(const QString& path)
+QByteArray imagePathToBase64(const QString& path)
 {
     if (text::trimmed(path).isEmpty())
-        return QString();
+        return QByteArray();
     QFile file(path);
     if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
-        return QString();
+        return QByteArray();
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError || !looksLikePicture(bytes))
-        return QString();
-    return QString::fromLatin1(bytes.toBase64());
+        return QByteArray();
+    return bytes.toBase64();
 }
 
 namespace {
 
-void fillFromPath(QString& data, const QString& path)
+void fillFromPath(QByteArray& data, const QString& path)
 {
-    if (text::trimmed(data).isEmpty() && !text::trimmed(path).isEmpty())
+    if (isBlank(data) && !text::trimmed(path).isEmpty())
         data = imagePathToBase64(path);
 }
 

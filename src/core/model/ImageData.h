@@ -16,8 +16,13 @@ namespace images {
 // The base64 text without a "data:image...," prefix and without white space.
 QString cleanBase64ImageData(const QString& data);
 
-// The decoded bytes; nothing when the text is empty or not base64.
+// The decoded bytes; nothing when the text is empty or not base64. The
+// bytes are UTF-8 text as read from a file, decoded alike.
 std::optional<QByteArray> imageBytesFromBase64(const QString& data);
+std::optional<QByteArray> imageBytesFromBase64(const QByteArray& data);
+
+// True when the UTF-8 text is empty or only white space, as text::trimmed judges.
+bool isBlank(const QByteArray& data);
 
 // True when the bytes are a picture this program shows (bmp, gif, jpeg, png),
 // judged by their content rather than by a file name.
@@ -51,7 +56,7 @@ qint64 decodePictureCalls();
 // The base64 text of the picture at path; empty when there is no readable
 // file there or the file is not a picture. Exam files name paths on the
 // reader's disk, so only pictures are ever embedded, never other files.
-QString imagePathToBase64(const QString& path);
+QByteArray imagePathToBase64(const QString& path);
 
 // Fills every empty image data field of the exam from its path. Existing
 // data is never replaced; drag-and-drop boxes are left alone.

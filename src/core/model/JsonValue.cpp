@@ -99,6 +99,18 @@ QString readText(const ordered_json& object, std::initializer_list<const char*> 
     return value ? textForm(*value) : fallback;
 }
 
+QByteArray readBytes(const ordered_json& object, std::initializer_list<const char*> keys)
+{
+    const ordered_json* value = firstGiven(object, keys);
+    if (!value)
+        return QByteArray();
+    if (value->is_string()) {
+        const std::string& text = value->get_ref<const std::string&>();
+        return QByteArray(text.data(), qsizetype(text.size()));
+    }
+    return textForm(*value).toUtf8();
+}
+
 qint64 readInteger(const ordered_json& object, std::initializer_list<const char*> keys, qint64 fallback)
 {
     const ordered_json* value = firstGiven(object, keys);

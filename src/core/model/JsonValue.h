@@ -51,6 +51,10 @@ const ordered_json* firstGiven(const ordered_json& object, std::initializer_list
 QString readText(
     const ordered_json& object, std::initializer_list<const char*> keys, const QString& fallback = QString());
 
+// The same as UTF-8 bytes, for texts that are data (pictures as base64): a
+// JSON text is copied as it is, with no conversion on the way.
+QByteArray readBytes(const ordered_json& object, std::initializer_list<const char*> keys);
+
 // The text form of the first given key parsed as an integer, or fallback.
 qint64 readInteger(const ordered_json& object, std::initializer_list<const char*> keys, qint64 fallback);
 

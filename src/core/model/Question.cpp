@@ -6,6 +6,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace quizmoor {
@@ -22,19 +23,40 @@ std::optional<qint64> readQnum(const ordered_json& json)
     return text::parseInteger(json::textForm(*value));
 }
 
+// How deep containers nest in value, the value itself counting as one; stops
+// counting past limit.
+int depthOf(const ordered_json& value, int limit)
+{
+    if (!value.is_structured())
+        return 0;
+    int deepest = 0;
+    for (const ordered_json& element : value) {
+        deepest = std::max(deepest, depthOf(element, limit - 1));
+        if (deepest >= limit)
+            break;
+    }
+    return deepest + 1;
+}
+
 // The array under key whose elements must all be objects, copied as they are.
-QList<Box> readBoxes(const ordered_json& json, const char* key)
+// A box is one level deep; deep nesting is refused, since its indentation
+// grows with the square of the depth when written.
+QList<Box> readBoxes(ordered_json& json, const char* key)
 {
     QList<Box> boxes;
-    const ordered_json* array = json::readArray(json, key);
-    if (!array)
+    if (!json::readArray(json, key))
         return boxes;
+    ordered_json* array = &*json.find(key);
     boxes.reserve(qsizetype(array->size()));
     for (std::size_t i = 0; i < array->size(); ++i) {
-        const ordered_json& element = (*array)[i];
+        ordered_json& element = (*array)[i];
         if (!element.is_object())
             throw JsonShapeError(QStringLiteral("%1[%2] must be an object").arg(QLatin1String(key)).arg(i));
-        boxes << element;
+        if (depthOf(element, Question::maxBoxDepth + 1) > Question::maxBoxDepth)
+            throw JsonShapeError(QLatin1String(key) + u'[' + QString::number(i)
+                + QStringLiteral("] nests more than ") + QString::number(Question::maxBoxDepth)
+                + QStringLiteral(" levels deep"));
+        boxes << std::move(element);
     }
     return boxes;
 }
@@ -94,7 +116,7 @@ ordered_json mappingToJson(const BoxMapping& mapping)
 
 } // namespace
 
-Question Question::fromJson(const ordered_json& json)
+Question Question::fromJson(ordered_json&& json)
 {
     Question q(json::readText(json, { "qtype" }, singleKind), json::readText(json, { "text" }));
     q.qnum = readQnum(json);
@@ -112,10 +134,10 @@ Question Question::fromJson(const ordered_json& json)
     q.tags = readTexts(json, "tags", false);
     q.imagePath = json::readText(json, { "image_path", "imagePath" });
     q.answerImagePath = json::readText(json, { "answer_image_path", "answerImagePath" });
-    q.imageData = json::readText(json,
+    q.imageData = json::readBytes(json,
         { "image_data", "imageData", "question_image_data", "questionImageData", "image_base64",
             "imageBase64", "embedded_image", "embeddedImage" });
-    q.answerImageData = json::readText(
+    q.answerImageData = json::readBytes(
         json, { "answer_image_data", "answerImageData", "answer_image_base64", "answerImageBase64" });
     q.sources = readBoxes(json, "sources");
     q.targets = readBoxes(json, "targets");
@@ -138,9 +160,11 @@ ordered_json Question::toJson() const
     json["tags"] = textArray(tags);
     json["image_path"] = json::toStd(imagePath);
     json["answer_image_path"] = json::toStd(answerImagePath);
-    json["image_data"] = json::toStd(imageData.isEmpty() ? images::imagePathToBase64(imagePath) : imageData);
-    json["answer_image_data"] = json::toStd(
-        answerImageData.isEmpty() ? images::imagePathToBase64(answerImagePath) : answerImageData);
+    json["image_data"]
+        = (imageData.isEmpty() ? images::imagePathToBase64(imagePath) : imageData).toStdString();
+    json["answer_image_data"]
+        = (answerImageData.isEmpty() ? images::imagePathToBase64(answerImagePath) : answerImageData)
+              .toStdString();
     ordered_json sourceList = ordered_json::array();
     for (const Box& box : sources)
         sourceList.push_back(box);

@@ -43,6 +43,9 @@ struct Question {
     // Answered by picking labelled choices: single or multiple.
     bool isChoice() const { return isSingle() || isMultiple(); }
 
+    // The deepest a drag-and-drop box may nest, the box itself counting as one.
+    static constexpr int maxBoxDepth = 32;
+
     QString qtype;
     QString text;
     std::optional<qint64> qnum;
@@ -52,15 +55,17 @@ struct Question {
     QStringList tags;
     QString imagePath;
     QString answerImagePath;
-    QString imageData;
-    QString answerImageData;
+    // Pictures as the base64 text of the file, kept as its bytes.
+    QByteArray imageData;
+    QByteArray answerImageData;
     QList<Box> sources;
     QList<Box> targets;
     BoxMapping mapping;
 
     // Reads a question object; throws JsonShapeError when a value has the
-    // wrong shape, with the key's path in the message.
-    static Question fromJson(const ordered_json& json);
+    // wrong shape, with the key's path in the message. The boxes are moved
+    // out of json, not copied.
+    static Question fromJson(ordered_json&& json);
     ordered_json toJson() const;
 
     // The first rule the question breaks, or nothing when it is valid.
@@ -70,3 +75,6 @@ struct Question {
 };
 
 } // namespace quizmoor
+
+// Every member moves by its bytes, so lists of questions grow by moving memory.
+Q_DECLARE_TYPEINFO(quizmoor::Question, Q_RELOCATABLE_TYPE);

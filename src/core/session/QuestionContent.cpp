@@ -33,7 +33,7 @@ std::optional<QByteArray> fileBytes(const QString& path)
     return bytes;
 }
 
-std::optional<QByteArray> embeddedBytes(const QString& data)
+std::optional<QByteArray> embeddedBytes(const QByteArray& data)
 {
     std::optional<QByteArray> bytes = images::imageBytesFromBase64(data);
     if (!bytes || bytes->isEmpty())
@@ -54,7 +54,7 @@ std::optional<QByteArray> answerImageBytes(const Question& question)
 {
     if (std::optional<QByteArray> bytes = fileBytes(question.answerImagePath))
         return bytes;
-    if (text::trimmed(question.answerImageData).isEmpty())
+    if (images::isBlank(question.answerImageData))
         return std::nullopt;
     return embeddedBytes(question.answerImageData);
 }

@@ -143,8 +143,8 @@ BuilderView::BuilderView(Exam& exam, std::function<void()> onChanged, std::funct
 Question BuilderView::newQuestion()
 {
     Question question(Question::singleKind, QString());
-    question.choices = { Choice { QStringLiteral("A"), QString(), QString(), QString() },
-        Choice { QStringLiteral("B"), QString(), QString(), QString() } };
+    question.choices = { Choice { QStringLiteral("A"), QString(), QString(), QByteArray() },
+        Choice { QStringLiteral("B"), QString(), QString(), QByteArray() } };
     question.correct = QStringList { QStringLiteral("A") };
     return question;
 }

@@ -92,7 +92,7 @@ QuestionEditorDialog::QuestionEditorDialog(
     , m_choices(question.choices)
     , m_dragImagePath(question.imagePath)
     , m_dragAnswerImagePath(question.answerImagePath)
-    , m_dragImageData(question.imageData)
+    , m_dragImageData(QString::fromUtf8(question.imageData))
     , m_dragAnswerImageData(question.answerImageData)
     , m_dragSources(question.sources)
     , m_dragTargets(question.targets)
@@ -564,7 +564,7 @@ void QuestionEditorDialog::addChoice()
             break;
         }
     }
-    m_choices << Choice { label, QString(), QString(), QString() };
+    m_choices << Choice { label, QString(), QString(), QByteArray() };
     rebuildChoiceRows();
     m_choiceRows.last()
         ->findChild<QLineEdit*>(QStringLiteral("choiceText") + QString::number(m_choices.size() - 1))
@@ -606,7 +606,7 @@ void QuestionEditorDialog::pickChoiceImage(qsizetype index)
         if (index >= dialog.m_choices.size())
             return;
         dialog.m_choices[index].imagePath = picked.path;
-        dialog.m_choices[index].imageData = QString::fromLatin1(picked.bytes.toBase64());
+        dialog.m_choices[index].imageData = picked.bytes.toBase64();
         dialog.updateChoiceImageButton(index);
     });
 }
@@ -630,13 +630,13 @@ void QuestionEditorDialog::save()
     }
     if (question.isDragDrop()) {
         question.imagePath = m_dragImagePath;
-        question.imageData = m_dragImageData;
+        question.imageData = m_dragImageData.toUtf8();
         question.answerImagePath = m_dragAnswerImagePath;
         question.answerImageData = m_dragAnswerImageData;
         // The area editor's boxes stand for its picture text; the saved ones
         // carry the text itself, as the exam file has it.
-        question.sources = dragdrop::withParentImage(m_dragSources, question.imageData);
-        question.targets = dragdrop::withParentImage(m_dragTargets, question.imageData);
+        question.sources = dragdrop::withParentImage(m_dragSources, m_dragImageData);
+        question.targets = dragdrop::withParentImage(m_dragTargets, m_dragImageData);
         question.mapping = dragdrop::withoutStaleEntries(m_dragMapping, question.sources, question.targets);
     } else {
         question.imagePath = m_qImagePath;

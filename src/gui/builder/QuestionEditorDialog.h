@@ -79,13 +79,13 @@ private:
 
     QString m_qtype;
     QString m_qImagePath;
-    QString m_qImageData;
+    QByteArray m_qImageData;
     QList<Choice> m_choices;
     QStringList m_correct; // upper case, in the order they were chosen, no repeats
     QString m_dragImagePath;
     QString m_dragAnswerImagePath;
-    QString m_dragImageData;
-    QString m_dragAnswerImageData;
+    QString m_dragImageData; // as the area editor holds it
+    QByteArray m_dragAnswerImageData;
     QList<Box> m_dragSources;
     QList<Box> m_dragTargets;
     BoxMapping m_dragMapping;

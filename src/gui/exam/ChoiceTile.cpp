@@ -57,14 +57,14 @@ ChoiceTile::ChoiceTile(const Choice& choice, const ExamLayout& layout, QWidget* 
     text->setTextFormat(Qt::PlainText);
     column->addWidget(text);
 
-    if (!text::trimmed(choice.imageData).isEmpty()) {
+    if (!images::isBlank(choice.imageData)) {
         m_picture = new PictureView(PictureView::Mode::Sized, this);
         m_picture->setObjectName(QStringLiteral("choicePicture"));
         m_picture->setPictureScale(layout.scale);
         m_picture->setBounds(QSize(layout.px(600), layout.px(110)));
         m_picture->setCornerRadius(layout.px(10));
         m_picture->setClickable(true);
-        const QString data = choice.imageData;
+        const QByteArray data = choice.imageData;
         m_picture->setPictureSource([data] { return images::imageBytesFromBase64(data); },
             pictures::declaredSizeOfBase64(data), QSize(layout.px(1200), layout.px(220)));
         // Data that is not a picture: a short note instead, the tile stays usable.

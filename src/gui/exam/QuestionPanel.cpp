@@ -34,12 +34,12 @@ bool isFile(const QString& path)
 // Whether a picture may be there; the worker finds out whether it can be shown.
 bool hasQuestionImage(const Question& question)
 {
-    return !text::trimmed(question.imageData).isEmpty() || isFile(question.imagePath);
+    return !images::isBlank(question.imageData) || isFile(question.imagePath);
 }
 
 bool hasAnswerImage(const Question& question)
 {
-    return !text::trimmed(question.answerImageData).isEmpty() || isFile(question.answerImagePath);
+    return !images::isBlank(question.answerImageData) || isFile(question.answerImagePath);
 }
 
 } // namespace
@@ -127,7 +127,7 @@ QWidget* QuestionPanel::buildChoiceBody(const Question& question)
             refresh();
             emit answered();
         });
-        const QString imageData = choice.imageData;
+        const QByteArray imageData = choice.imageData;
         connect(tile, &ChoiceTile::pictureTapped, this, [this, imageData] { openChoicePicture(imageData); });
         m_tiles << tile;
         list->addWidget(tile);
@@ -212,7 +212,7 @@ void QuestionPanel::refresh()
     }
 }
 
-void QuestionPanel::openChoicePicture(const QString& imageData)
+void QuestionPanel::openChoicePicture(const QByteArray& imageData)
 {
     const std::optional<QByteArray> bytes = images::imageBytesFromBase64(imageData);
     auto* dialog = new PictureDialog(bytes.value_or(QByteArray()), this);

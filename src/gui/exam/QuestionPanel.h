@@ -43,7 +43,7 @@ private:
     QWidget* buildDragDropBody(const Question& question);
     QWidget* buildAnswerBox(const Question& question);
     QSize pictureBounds() const;
-    void openChoicePicture(const QString& imageData);
+    void openChoicePicture(const QByteArray& imageData);
 
     ExamSession& m_session;
     ExamLayout m_layout;

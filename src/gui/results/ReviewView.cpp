@@ -360,7 +360,7 @@ QWidget* ReviewView::buildChoices(const ResultDetail& detail, const std::optiona
     list->setContentsMargins(0, 0, m_layout.px(12), m_layout.px(4));
     list->setSpacing(m_layout.px(10));
 
-    if (question && (!text::trimmed(question->imageData).isEmpty() || isFile(question->imagePath))) {
+    if (question && (!images::isBlank(question->imageData) || isFile(question->imagePath))) {
         auto* picture = new PictureView(PictureView::Mode::Sized, content);
         picture->setObjectName(QStringLiteral("questionPicture"));
         picture->setPictureScale(m_layout.scale);
@@ -421,7 +421,7 @@ QWidget* ReviewView::buildAnswer(const ResultDetail& detail, const std::optional
     inner->setContentsMargins(margin, margin, margin, margin);
     inner->setSpacing(m_layout.px(6));
     if (question
-        && (!text::trimmed(question->answerImageData).isEmpty() || isFile(question->answerImagePath))) {
+        && (!images::isBlank(question->answerImageData) || isFile(question->answerImagePath))) {
         auto* picture = new PictureView(PictureView::Mode::Filling, panel);
         picture->setObjectName(QStringLiteral("answerPicture"));
         picture->setPictureScale(m_layout.scale);

@@ -50,6 +50,12 @@ QSize declaredSizeOfBase64(const QString& data)
     return declaredSize(QByteArray::fromBase64(head.toLatin1()));
 }
 
+QSize declaredSizeOfBase64(const QByteArray& data)
+{
+    // Only the head is looked at, so only the head is turned into text.
+    return declaredSizeOfBase64(QString::fromUtf8(data.left(96 * 1024 + 128)));
+}
+
 QSize declaredSizeOfFile(const QString& path)
 {
     QFile file(path);

@@ -18,6 +18,7 @@ QSize declaredSize(const QByteArray& bytes);
 // The same from the start of base64 picture data, decoding only the little
 // that holds the header, so space is reserved without decoding it all.
 QSize declaredSizeOfBase64(const QString& data);
+QSize declaredSizeOfBase64(const QByteArray& data);
 // The same from the header of the picture file at path.
 QSize declaredSizeOfFile(const QString& path);
 

@@ -556,7 +556,7 @@ private slots:
         QCOMPARE(offered, QList<QByteArray> { pngBytes }); // empty candidates never reach the decoder
 
         // The question's own data comes before any box.
-        q.imageData = base64(otherPngBytes);
+        q.imageData = otherPngBytes.toBase64();
         QCOMPARE(examPictureLookup(q).candidates.first(), base64(otherPngBytes));
     }
 
@@ -583,7 +583,7 @@ private slots:
 
         Question q(QStringLiteral("dragdrop"), QStringLiteral("Match"));
         q.imagePath = file.fileName();
-        q.imageData = base64(pngBytes);
+        q.imageData = pngBytes.toBase64();
         const PictureLookup fromFile = examPictureLookup(q);
         QCOMPARE(fromFile.filePath, file.fileName());
         QVERIFY(fromFile.candidates.isEmpty());

@@ -47,7 +47,7 @@ QList<Question> parsed(const QString& text)
 
 Choice choice(const QString& label, const QString& text)
 {
-    return Choice { label, text, QString(), QString() };
+    return Choice { label, text, QString(), QByteArray() };
 }
 
 // A bank whose line breaks and blank lines matter for the reported lines.

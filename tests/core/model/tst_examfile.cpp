@@ -2,6 +2,7 @@
 #include "core/model/ImageData.h"
 #include "core/model/JsonReader.h"
 #include "core/model/JsonValue.h"
+#include "core/text/Text.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -37,11 +38,11 @@ QString field(const Exam& exam, const QString& name)
             [&] { return q.qnum ? QString::number(*q.qnum) : QStringLiteral("none"); } },
         { QStringLiteral("correct"), [&] { return q.correct.join(u'|'); } },
         { QStringLiteral("tags"), [&] { return q.tags.join(u'|'); } },
-        { QStringLiteral("imageData"), [&] { return q.imageData; } },
-        { QStringLiteral("answerImageData"), [&] { return q.answerImageData; } },
+        { QStringLiteral("imageData"), [&] { return QString::fromUtf8(q.imageData); } },
+        { QStringLiteral("answerImageData"), [&] { return QString::fromUtf8(q.answerImageData); } },
         { QStringLiteral("imagePath"), [&] { return q.imagePath; } },
         { QStringLiteral("choiceLabel"), [&] { return q.choices.value(0).label; } },
-        { QStringLiteral("choiceImage"), [&] { return q.choices.value(0).imageData; } },
+        { QStringLiteral("choiceImage"), [&] { return QString::fromUtf8(q.choices.value(0).imageData); } },
         { QStringLiteral("mapping"),
             [&] {
                 QStringList pairs;
@@ -207,6 +208,21 @@ private slots:
         QCOMPARE(message, error);
     }
 
+    // A box is one level deep; a file of deeply nested boxes would be
+    // written out with indentation growing as the square of the depth.
+    void boxNestingHasALimit()
+    {
+        const auto exam = [](int depth) {
+            QByteArray json(R"({"questions": [{}, {"qtype": "dragdrop", "sources": [{"a": )");
+            json.append(QByteArray(depth - 1, '[')).append(QByteArray(depth - 1, ']')).append("}]}]}");
+            return json;
+        };
+        QString message;
+        QVERIFY2(ExamFile::read(exam(Question::maxBoxDepth), &message).has_value(), qPrintable(message));
+        QVERIFY(!ExamFile::read(exam(Question::maxBoxDepth + 1), &message).has_value());
+        QCOMPARE(message, QStringLiteral("questions[1].sources[0] nests more than 32 levels deep"));
+    }
+
     void survivesHostileInput_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -350,8 +366,8 @@ private slots:
         exam.questionRange = QStringLiteral("1-2");
         Question single(QStringLiteral("single"), QStringLiteral("Which layer?"));
         single.qnum = 1;
-        single.choices = { Choice { QStringLiteral("A"), QStringLiteral("Network"), QString(), QString() },
-            Choice { QStringLiteral("B"), QStringLiteral("Session"), QString(), QStringLiteral("QQ==") } };
+        single.choices = { Choice { QStringLiteral("A"), QStringLiteral("Network"), QString(), QByteArray() },
+            Choice { QStringLiteral("B"), QStringLiteral("Session"), QString(), QByteArray("QQ==") } };
         single.correct = { QStringLiteral("A") };
         single.tags = { QStringLiteral("osi") };
         Question drag(QStringLiteral("dragdrop"), QStringLiteral("Match"));
@@ -370,6 +386,47 @@ private slots:
         const std::optional<Exam> back = ExamFile::read(expected, &error);
         QVERIFY2(back.has_value(), qPrintable(error));
         QCOMPARE(*back, exam);
+    }
+
+    // The file is streamed out in pieces; it must be byte for byte the
+    // document's own dump, awkward texts and open boxes included.
+    void streamedFileIsTheDocumentsDump_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::newRow("empty") << QByteArray("{}");
+        QTest::newRow("no questions") << QByteArray(R"({"title": "", "questions": []})");
+        QTest::newRow("awkward texts") << QByteArray(
+            R"({"title": "a\u0022b\\c\u0001\u001f\u007f é 日本 😀 \ud800 x", "description": "\n\r\t\b\f/",)"
+            R"( "questions": [{"qtype": "odd kind", "text": "\ud83d", "qnum": -9223372036854775807,)"
+            R"( "choices": [{"label": "A", "text": "", "image_data": "a\u0022b"}], "correct": ["a", "é"],)"
+            R"( "tags": [], "explanation": "x\u0000y"}]})");
+        QTest::newRow("boxes and mapping") << QByteArray(
+            R"({"questions": [{"qtype": "dragdrop", "sources": [{"zeta": 1.5e300, "label": "S\u00221", "n": [[], {}, [{"d": [null, true, -0.0]}]],)"
+            R"( "parent_image_data": "QQ=="}, {}], "targets": [{"label": "T1", "coords": [5, 6.25, 70, 80]}],)"
+            R"( "mapping": {"S9": "T1", "S1": "T\t2"}}, {"qtype": "single", "qnum": null, "mapping": {}}]})");
+        QTest::newRow("duplicate mapping sources") << QByteArray(
+            R"({"questions": [{"qtype": "dragdrop", "mapping": {"S1": "T1", "S2": "T2", "S1": "T3"}}]})");
+    }
+
+    void streamedFileIsTheDocumentsDump()
+    {
+        QFETCH(QByteArray, json);
+        QString error;
+        std::optional<Exam> exam = ExamFile::read(json, &error);
+        QVERIFY2(exam.has_value(), qPrintable(error));
+        // A mapping read from a file has no repeated source; one made here may.
+        if (qstrcmp(QTest::currentDataTag(), "duplicate mapping sources") == 0)
+            exam->questions[0].mapping.append({ QStringLiteral("S2"), QStringLiteral("T9") });
+        const std::string dumped = exam->toJson().dump(2, ' ', false, ordered_json::error_handler_t::replace);
+        QCOMPARE(ExamFile::serialize(*exam), QByteArray::fromStdString(dumped));
+    }
+
+    void streamedWriteReportsAFailedDevice()
+    {
+        Exam exam;
+        exam.questions = { Question(QStringLiteral("single"), QString(3 << 20, u'x')) };
+        QBuffer closed;
+        QVERIFY(!ExamFile::write(exam, closed));
     }
 
     void roundTripKeepsUnknownBoxKeysInOrder()
@@ -454,10 +511,14 @@ private slots:
         QFETCH(QString, clean);
         QFETCH(QByteArray, bytes);
         QCOMPARE(images::cleanBase64ImageData(data), clean);
-        const std::optional<QByteArray> decoded = images::imageBytesFromBase64(data);
-        QCOMPARE(decoded.has_value(), !bytes.isEmpty());
-        if (decoded)
-            QCOMPARE(*decoded, bytes);
+        // Texts and the bytes of a file decode alike.
+        for (const std::optional<QByteArray>& decoded :
+            { images::imageBytesFromBase64(data), images::imageBytesFromBase64(data.toUtf8()) }) {
+            QCOMPARE(decoded.has_value(), !bytes.isEmpty());
+            if (decoded)
+                QCOMPARE(*decoded, bytes);
+        }
+        QCOMPARE(images::isBlank(data.toUtf8()), text::trimmed(data).isEmpty());
     }
 
     void embedsOnlyPictures()
@@ -474,25 +535,25 @@ private slots:
         Question question(QStringLiteral("single"), QStringLiteral("Q"));
         question.imagePath = picture;
         question.answerImagePath = secret;
-        question.choices = { Choice { QStringLiteral("A"), QStringLiteral("a"), disguised, QString() },
-            Choice { QStringLiteral("B"), QStringLiteral("b"), picture, QStringLiteral("QQ==") },
+        question.choices = { Choice { QStringLiteral("A"), QStringLiteral("a"), disguised, QByteArray() },
+            Choice { QStringLiteral("B"), QStringLiteral("b"), picture, QByteArray("QQ==") },
             Choice { QStringLiteral("C"), QStringLiteral("c"), dir.filePath(QStringLiteral("gone.png")),
-                QString() } };
+                QByteArray() } };
         exam.questions << question;
         images::embedImagesIntoExam(exam);
 
         const Question& q = exam.questions.first();
-        QCOMPARE(q.imageData, QString::fromLatin1(pngBytes().toBase64()));
+        QCOMPARE(q.imageData, pngBytes().toBase64());
         QVERIFY(q.answerImageData.isEmpty());
         QVERIFY(q.choices.at(0).imageData.isEmpty());
-        QCOMPARE(q.choices.at(1).imageData, QStringLiteral("QQ==")); // never replaced
+        QCOMPARE(q.choices.at(1).imageData, QByteArray("QQ==")); // never replaced
         QVERIFY(q.choices.at(2).imageData.isEmpty());
 
         // Writing fills empty data from the path at that moment; paths stay.
         Question late(QStringLiteral("single"), QStringLiteral("Q"));
         late.imagePath = picture;
         const ordered_json json = late.toJson();
-        QCOMPARE(QString::fromStdString(json["image_data"].get<std::string>()), q.imageData);
+        QCOMPARE(QByteArray::fromStdString(json["image_data"].get<std::string>()), q.imageData);
         QCOMPARE(QString::fromStdString(json["image_path"].get<std::string>()), picture);
     }
 

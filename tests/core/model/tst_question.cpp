@@ -11,7 +11,7 @@ QList<Choice> choices(const QStringList& labels)
 {
     QList<Choice> result;
     for (const QString& label : labels)
-        result << Choice { label, QStringLiteral("Text ") + label, QString(), QString() };
+        result << Choice { label, QStringLiteral("Text ") + label, QString(), QByteArray() };
     return result;
 }
 

@@ -425,8 +425,7 @@ private slots:
             f.write(fileBytes);
         }
         const QByteArray embedded = png(QSize(5, 5));
-        const QString embeddedText
-            = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(embedded.toBase64());
+        const QByteArray embeddedText = "data:image/png;base64," + embedded.toBase64();
         Question q(QStringLiteral("single"), QStringLiteral("Q"));
         q.imageData = embeddedText;
         q.imagePath = file;

@@ -28,7 +28,7 @@ namespace {
 
 Choice choice(const QString& label, const QString& text)
 {
-    return Choice { label, text, QString(), QString() };
+    return Choice { label, text, QString(), QByteArray() };
 }
 
 // What the builder hands over for "Add Question".
@@ -236,7 +236,7 @@ private slots:
         Question given = withGap();
         given.qnum = 7;
         given.answerImagePath = QStringLiteral("/pics/answer.png");
-        given.answerImageData = QStringLiteral("QUJD");
+        given.answerImageData = QByteArray("QUJD");
         given.sources = { Box { { "label", "S1" }, { "coords", { 1, 2, 3, 4 } } } };
         given.targets = { Box { { "label", "T1" }, { "coords", { 5, 6, 7, 8 } } } };
         given.mapping = { { QStringLiteral("S1"), QStringLiteral("T1") } };
@@ -259,7 +259,7 @@ private slots:
     {
         Question given(QStringLiteral("dragdrop"), QStringLiteral("Match the ports"));
         given.imagePath = QStringLiteral("/pics/ports.png");
-        given.imageData = QStringLiteral("iVBORw0K");
+        given.imageData = QByteArray("iVBORw0K");
         given.choices = { choice(QStringLiteral("A"), QStringLiteral("left over")) };
         given.correct = { QStringLiteral("A") };
         given.sources = { Box { { "label", "S1" }, { "coords", { 1, 2, 3, 4 } } },
@@ -465,7 +465,7 @@ private slots:
         QCOMPARE(saved.imageData, images::imagePathToBase64(path));
         QVERIFY(!saved.imageData.isEmpty());
         QCOMPARE(saved.choices[1].imagePath, QStringLiteral("/pics/a.png"));
-        QCOMPARE(saved.choices[1].imageData, QString::fromLatin1(QByteArrayLiteral("PNGDATA").toBase64()));
+        QCOMPARE(saved.choices[1].imageData, QByteArrayLiteral("PNGDATA").toBase64());
         QVERIFY(saved.choices[0].imageData.isEmpty());
     }
 

@@ -28,14 +28,14 @@ using namespace quizmoor;
 
 namespace {
 
-QString pngBase64(QSize size, QColor color)
+QByteArray pngBase64(QSize size, QColor color)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(color);
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
-    return QString::fromLatin1(buffer.data().toBase64());
+    return buffer.data().toBase64();
 }
 
 Question choiceQuestion(const QString& qtype, const QString& text, QStringList labels, QStringList correct)

@@ -17,14 +17,14 @@ using namespace quizmoor;
 
 namespace {
 
-QString pngBase64()
+QByteArray pngBase64()
 {
     QImage image(QSize(40, 20), QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
-    return QString::fromLatin1(buffer.data().toBase64());
+    return buffer.data().toBase64();
 }
 
 Question choiceQuestion(const QString& text)

@@ -1,0 +1,235 @@
+#include "core/model/JsonStream.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace quizmoor::json {
+
+namespace {
+
+constexpr qsizetype chunkBytes = 1 << 20;
+
+// Printable ASCII but the quote and the backslash: what the serializer
+// writes as it is.
+bool needsNoEscape(std::string_view utf8)
+{
+    for (const char c : utf8) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u > 0x7E || u == '"' || u == '\\')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// Gathers the output into chunks for the device; a failed write is kept and
+// every later one skipped.
+class JsonStream::Output : public nlohmann::detail::output_adapter_protocol<char> {
+public:
+    explicit Output(QIODevice& device)
+        : m_device(device)
+        , m_buffer(std::make_unique<char[]>(std::size_t(chunkBytes)))
+    { }
+
+    void write_character(char c) override
+    {
+        if (m_used == chunkBytes)
+            flush();
+        m_buffer[std::size_t(m_used++)] = c;
+    }
+
+    void write_characters(const char* s, std::size_t length) override
+    {
+        const auto size = qsizetype(length);
+        if (size > chunkBytes - m_used) {
+            flush();
+            if (size >= chunkBytes) {
+                put(s, size);
+                return;
+            }
+        }
+        std::memcpy(m_buffer.get() + m_used, s, length);
+        m_used += size;
+    }
+
+    void flush()
+    {
+        put(m_buffer.get(), m_used);
+        m_used = 0;
+    }
+
+    bool ok() const { return m_ok; }
+
+private:
+    void put(const char* s, qsizetype length)
+    {
+        if (m_ok && length > 0)
+            m_ok = m_device.write(s, length) == length;
+    }
+
+    QIODevice& m_device;
+    std::unique_ptr<char[]> m_buffer;
+    qsizetype m_used = 0;
+    bool m_ok = true;
+};
+
+JsonStream::JsonStream(QIODevice& device)
+    : m_device(device)
+    , m_output(std::make_shared<Output>(device))
+    , m_serializer(std::make_unique<nlohmann::detail::serializer<ordered_json>>(
+          m_output, ' ', ordered_json::error_handler_t::replace))
+{ }
+
+JsonStream::~JsonStream() = default;
+
+void JsonStream::raw(std::string_view bytes)
+{
+    m_output->write_characters(bytes.data(), bytes.size());
+}
+
+void JsonStream::newLine(int depth)
+{
+    static constexpr std::string_view spaces
+        = "\n                                                                ";
+    std::size_t wanted = std::size_t(depth) * 2 + 1;
+    raw(spaces.substr(0, std::min(wanted, spaces.size())));
+    for (wanted -= std::min(wanted, spaces.size()); wanted > 0;) {
+        const std::size_t part = std::min(wanted, spaces.size() - 1);
+        raw(spaces.substr(1, part));
+        wanted -= part;
+    }
+}
+
+void JsonStream::beforeValue()
+{
+    if (m_afterKey) {
+        m_afterKey = false;
+        return;
+    }
+    if (m_levels.isEmpty())
+        return;
+    Level& level = m_levels.last();
+    if (!level.empty)
+        m_output->write_character(',');
+    level.empty = false;
+    newLine(int(m_levels.size()));
+}
+
+void JsonStream::beginObject()
+{
+    beforeValue();
+    m_output->write_character('{');
+    m_levels.append({ true, true });
+}
+
+void JsonStream::endObject()
+{
+    const Level level = m_levels.takeLast();
+    if (!level.empty)
+        newLine(int(m_levels.size()));
+    m_output->write_character('}');
+}
+
+void JsonStream::beginArray()
+{
+    beforeValue();
+    m_output->write_character('[');
+    m_levels.append({ false, true });
+}
+
+void JsonStream::endArray()
+{
+    const Level level = m_levels.takeLast();
+    if (!level.empty)
+        newLine(int(m_levels.size()));
+    m_output->write_character(']');
+}
+
+void JsonStream::key(std::string_view name)
+{
+    beforeValue();
+    writeText(name);
+    raw(": ");
+    m_afterKey = true;
+}
+
+void JsonStream::text(std::string_view utf8)
+{
+    beforeValue();
+    writeText(utf8);
+}
+
+void JsonStream::writeText(std::string_view utf8)
+{
+    if (needsNoEscape(utf8)) {
+        m_output->write_character('"');
+        raw(utf8);
+        m_output->write_character('"');
+        return;
+    }
+    m_serializer->dump(ordered_json(std::string(utf8)), true, false, 2, 0);
+}
+
+void JsonStream::text(const QString& value)
+{
+    const QByteArray utf8 = value.toUtf8();
+    text(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+}
+
+void JsonStream::integer(qint64 value)
+{
+    beforeValue();
+    const QByteArray digits = QByteArray::number(value);
+    raw(std::string_view(digits.constData(), std::size_t(digits.size())));
+}
+
+void JsonStream::boolean(bool value)
+{
+    beforeValue();
+    raw(value ? "true" : "false");
+}
+
+void JsonStream::null()
+{
+    beforeValue();
+    raw("null");
+}
+
+void JsonStream::value(const ordered_json& value)
+{
+    // Containers and texts are laid out here, so that a long text (a
+    // picture inside a box) takes the quick way; numbers and the rest are
+    // the serializer's, which formats them.
+    switch (value.type()) {
+    case ordered_json::value_t::object:
+        beginObject();
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            key(it.key());
+            this->value(it.value());
+        }
+        endObject();
+        return;
+    case ordered_json::value_t::array:
+        beginArray();
+        for (const ordered_json& element : value)
+            this->value(element);
+        endArray();
+        return;
+    case ordered_json::value_t::string:
+        text(value.get_ref<const std::string&>());
+        return;
+    default:
+        beforeValue();
+        m_serializer->dump(value, true, false, 2, unsigned(m_levels.size() * 2));
+        return;
+    }
+}
+
+bool JsonStream::finish()
+{
+    m_output->flush();
+    return m_output->ok();
+}
+
+} // namespace quizmoor::json
