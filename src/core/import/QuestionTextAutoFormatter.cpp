@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace quizmoor {
@@ -580,6 +581,51 @@ Traced withoutTrailingSpaces(const Traced& in)
     return out.take();
 }
 
+// The same on a text that nothing else holds: the lines move down within its
+// own buffer, as the step never makes a text longer, instead of into a new
+// one.
+void removeTrailingSpaces(Traced& s)
+{
+    if (s.tracing || !s.text.isDetached()) {
+        advance(s, withoutTrailingSpaces(s));
+        return;
+    }
+    const qsizetype n = s.text.size();
+    char16_t* d = reinterpret_cast<char16_t*>(s.text.data());
+    qsizetype w = 0; // where the next kept character goes
+    qsizetype run = 0; // first character not yet moved
+    bool changed = false;
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype start = i;
+        while (i < n && d[i] != u'\n' && d[i] != u'\r')
+            ++i;
+        qsizetype end = i;
+        while (end > start && isSpace(d[end - 1]))
+            --end;
+        qsizetype next = i;
+        if (i < n) {
+            next = i + 1;
+            if (d[i] == u'\r' && next < n && d[next] == u'\n')
+                ++next;
+        }
+        const bool keepsBreak = i < n && d[i] == u'\n' && next < n;
+        if (end < i || (i < n && !keepsBreak)) {
+            changed = true;
+            std::memmove(d + w, d + run, (end - run) * sizeof(char16_t));
+            w += end - run;
+            if (next < n)
+                d[w++] = u'\n';
+            run = next;
+        }
+        i = next;
+    }
+    if (!changed)
+        return;
+    std::memmove(d + w, d + run, (n - run) * sizeof(char16_t));
+    s.text.truncate(w + (n - run));
+}
+
 Traced withBlankLinesCollapsed(const Traced& input)
 {
     // "\n{3,}" -> "\n\n".
@@ -755,8 +801,28 @@ Traced withoutSolutionOnlyQuestionBlocks(const Traced& input)
     return out.take();
 }
 
+// Whether the text may hold "explanation" or "solution" (in any letter
+// case), as every removal of withoutExplanations needs: an "x", or "olu".
+// Most question blocks hold neither, and the line scans are then skipped.
+bool mayHoldExplanation(QStringView s)
+{
+    const char16_t* p = s.utf16();
+    const qsizetype n = s.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = p[i] | 0x20;
+        if (u == u'x' && (p[i] == u'x' || p[i] == u'X'))
+            return true;
+        if (u == u'o' && i + 2 < n && (p[i + 1] | 0x20) == u'l' && (p[i + 2] | 0x20) == u'u'
+            && p[i + 1] < 0x80 && p[i + 2] < 0x80 && p[i] < 0x80)
+            return true;
+    }
+    return false;
+}
+
 Traced withoutExplanations(const Traced& input)
 {
+    if (!mayHoldExplanation(input.text))
+        return withValidUtf16(normalizedNewlines(input));
     Traced s = withoutSolutionOnlyQuestionBlocks(normalizedNewlines(input));
 
     // "^(\s*<answer letters>)\s+Explanation\s*:.*?(?=^\s*<header>\b|\z)": the
@@ -906,7 +972,7 @@ Traced withQuestionSeparators(const Traced& input)
 {
     Traced s = normalizedNewlines(input);
     advance(s, withoutExplanations(s));
-    advance(s, withoutTrailingSpaces(s));
+    removeTrailingSpaces(s);
     advance(s, withValidUtf16(s));
 
     // "^(Answer:\s*[A-Z](?:\s*,\s*[A-Z])*)\s*\n\s*(Q:\s*\d+)" -> "\1\n\n\2"
@@ -972,13 +1038,19 @@ Traced withQuestionSeparators(const Traced& input)
 
     // Trimmed, with one final line break.
     advance(s, withBlankLinesCollapsed(s));
-    advance(s, withoutTrailingSpaces(s));
+    removeTrailingSpaces(s);
     qsizetype begin = 0;
     qsizetype end = s.text.size();
     while (begin < end && isSpace(s.text.at(begin)))
         ++begin;
     while (end > begin && isSpace(s.text.at(end - 1)))
         --end;
+    if (!s.tracing && s.text.isDetached()) {
+        s.text.truncate(end);
+        s.text.remove(0, begin);
+        s.text += u'\n';
+        return s;
+    }
     Builder out(s);
     out.reserve(end - begin + 1);
     out.copy(s, begin, end - begin);
@@ -999,7 +1071,7 @@ Traced converted(const Traced& text)
 
     Traced s = normalizedNewlines(text);
     advance(s, withoutExplanations(s));
-    advance(s, withoutTrailingSpaces(s));
+    removeTrailingSpaces(s);
     advance(s, withValidUtf16(s));
     QRegularExpressionMatch m = search(header, s.text, 0);
     if (!m.hasMatch())
