@@ -503,50 +503,21 @@ Traced normalizedNewlines(const Traced& s)
     return out.take();
 }
 
-// While tracing, every line is its own piece: where pieces join decides the
-// origin of the blank lines between them, and the traced lines must stay as
-// they were.
-Traced withoutTrailingSpacesLineByLine(const Traced& in)
+// The work of withoutTrailingSpaces: trailing white space off every line,
+// every line break to "\n", a final line break dropped. keep(from, to) is
+// called for each stretch of s to keep and lineFeed() for each "\n" to write
+// between them, in order. Lines that keep their text and their "\n" stay in
+// one stretch, unless everyLine asks for a stretch per line. False, with
+// nothing called, when the text needs no change.
+//
+// Both only ever write behind what is still to be read, so the text may be
+// rebuilt in its own buffer.
+template <typename Keep, typename LineFeed>
+bool forEachKeptStretch(QStringView s, bool everyLine, Keep keep, LineFeed lineFeed)
 {
-    const QString& s = in.text;
-    Builder out(in);
-    out.reserve(s.size());
+    const char16_t* p = s.utf16();
     const qsizetype n = s.size();
-    qsizetype i = 0;
-    bool firstLine = true;
-    while (i < n) {
-        const qsizetype start = i;
-        while (i < n && s.at(i) != u'\n' && s.at(i) != u'\r')
-            ++i;
-        qsizetype end = i;
-        while (end > start && isSpace(s.at(end - 1)))
-            --end;
-        if (!firstLine)
-            out.write(u"\n");
-        firstLine = false;
-        out.copy(in, start, end - start);
-        if (i < n) {
-            if (s.at(i) == u'\r' && i + 1 < n && s.at(i + 1) == u'\n')
-                ++i;
-            ++i;
-        }
-    }
-    return out.take();
-}
-
-Traced withoutTrailingSpaces(const Traced& in)
-{
-    // One pass instead of splitting into a list of lines: banks reach millions
-    // of lines. Lines that keep their text and their "\n" stay in one run,
-    // copied at once when a line needs a change; a text that needs none is
-    // returned as it is.
-    if (in.tracing)
-        return withoutTrailingSpacesLineByLine(in);
-    const QString& s = in.text;
-    const char16_t* p = QStringView(s).utf16();
-    const qsizetype n = s.size();
-    Builder out(in);
-    qsizetype run = 0; // first character not yet copied
+    qsizetype run = 0; // first character not yet kept
     bool changed = false;
     qsizetype i = 0;
     while (i < n) {
@@ -562,68 +533,58 @@ Traced withoutTrailingSpaces(const Traced& in)
             if (p[i] == u'\r' && next < n && p[next] == u'\n')
                 ++next;
         }
-        // A final line break is dropped: no line follows it.
         const bool keepsBreak = i < n && p[i] == u'\n' && next < n;
-        if (end < i || (i < n && !keepsBreak)) {
-            if (!changed)
-                out.reserve(n);
+        if (everyLine || end < i || (i < n && !keepsBreak)) {
             changed = true;
-            out.copy(in, run, end - run);
+            keep(run, end);
             if (next < n)
-                out.write(u"\n");
+                lineFeed();
             run = next;
         }
         i = next;
     }
-    if (!changed)
-        return in;
-    out.copy(in, run, n - run);
-    return out.take();
+    if (changed)
+        keep(run, n);
+    return changed;
 }
 
-// The same on a text that nothing else holds: the lines move down within its
-// own buffer, as the step never makes a text longer, instead of into a new
-// one.
+Traced withoutTrailingSpaces(const Traced& in)
+{
+    // One pass instead of splitting into a list of lines: banks reach millions
+    // of lines. A text that needs no change is returned as it is. While
+    // tracing, every line is its own piece: where pieces join decides the
+    // origin of the blank lines between them.
+    Builder out(in);
+    const bool changed = forEachKeptStretch(
+        in.text, in.tracing,
+        [&](qsizetype from, qsizetype to) {
+            if (out.isNull())
+                out.reserve(in.text.size());
+            out.copy(in, from, to - from);
+        },
+        [&] { out.write(u"\n"); });
+    return changed ? out.take() : in;
+}
+
+// The same on a text that nothing else holds, rebuilt in its own buffer, as
+// the step never makes a text longer, instead of in a new one.
 void removeTrailingSpaces(Traced& s)
 {
     if (s.tracing || !s.text.isDetached()) {
         advance(s, withoutTrailingSpaces(s));
         return;
     }
-    const qsizetype n = s.text.size();
     char16_t* d = reinterpret_cast<char16_t*>(s.text.data());
     qsizetype w = 0; // where the next kept character goes
-    qsizetype run = 0; // first character not yet moved
-    bool changed = false;
-    qsizetype i = 0;
-    while (i < n) {
-        const qsizetype start = i;
-        while (i < n && d[i] != u'\n' && d[i] != u'\r')
-            ++i;
-        qsizetype end = i;
-        while (end > start && isSpace(d[end - 1]))
-            --end;
-        qsizetype next = i;
-        if (i < n) {
-            next = i + 1;
-            if (d[i] == u'\r' && next < n && d[next] == u'\n')
-                ++next;
-        }
-        const bool keepsBreak = i < n && d[i] == u'\n' && next < n;
-        if (end < i || (i < n && !keepsBreak)) {
-            changed = true;
-            std::memmove(d + w, d + run, (end - run) * sizeof(char16_t));
-            w += end - run;
-            if (next < n)
-                d[w++] = u'\n';
-            run = next;
-        }
-        i = next;
-    }
-    if (!changed)
-        return;
-    std::memmove(d + w, d + run, (n - run) * sizeof(char16_t));
-    s.text.truncate(w + (n - run));
+    const bool changed = forEachKeptStretch(
+        s.text, false,
+        [&](qsizetype from, qsizetype to) {
+            std::memmove(d + w, d + from, (to - from) * sizeof(char16_t));
+            w += to - from;
+        },
+        [&] { d[w++] = u'\n'; });
+    if (changed)
+        s.text.truncate(w);
 }
 
 Traced withBlankLinesCollapsed(const Traced& input)
