@@ -10,12 +10,23 @@
 // and separates. Both carry joined choices, answers and explanations on the
 // choice lines, solution-only questions, invalid questions, mixed CRLF and LF
 // line breaks, no-break spaces and trailing white space.
+//
+// Under each bank's row: the floor, one pass that only cuts the text into
+// lines and tests each against the question-header pattern, timed on the
+// input and on the tidy text, and how many floors the formatter and the parser
+// take; then SHA-1 checksums of the tidy text, of the parsed questions as JSON
+// and of the traced path (the source line of every tidy line and the bank
+// check's reports), which must not change when the import is only made faster.
 
 #include "core/import/QuestionTextAutoFormatter.h"
 #include "core/import/TxtParser.h"
 
 #include "BenchTiming.h"
 
+#include "core/text/Text.h"
+
+#include <QCryptographicHash>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -200,6 +211,77 @@ private:
     std::mt19937 rng_ { 20240611u };
 };
 
+// The question-header test of the formatter, "^\s*(?:Q:\s*\d+|QUESTION\s+NO:\s*\d+)\b",
+// on lines cut as the parser cuts them; lines that cannot start a header are
+// told apart by their first character, as any line reader would.
+qsizetype floorPass(QStringView s)
+{
+    static const QRegularExpression header = [] {
+        QRegularExpression re(
+            text::widenSpaceClass(QStringLiteral(R"((?:Q:\s*+\d++|QUESTION\s++NO:\s*+\d++)\b)")),
+            QRegularExpression::CaseInsensitiveOption);
+        re.optimize();
+        return re;
+    }();
+    qsizetype headers = 0;
+    const qsizetype n = s.size();
+    qsizetype pos = 0;
+    while (pos < n) {
+        qsizetype end = pos;
+        while (end < n && s.at(end) != u'\n' && s.at(end) != u'\r')
+            ++end;
+        qsizetype first = pos;
+        while (first < end && text::isSpace(s.at(first)))
+            ++first;
+        if (first < end && (s.at(first) == u'Q' || s.at(first) == u'q')
+            && header
+                   .match(s.sliced(first, end - first), 0, QRegularExpression::NormalMatch,
+                       QRegularExpression::AnchorAtOffsetMatchOption
+                           | QRegularExpression::DontCheckSubjectStringMatchOption)
+                   .hasMatch())
+            ++headers;
+        pos = end;
+        if (pos < n && s.at(pos) == u'\r' && pos + 1 < n && s.at(pos + 1) == u'\n')
+            ++pos;
+        ++pos;
+    }
+    return headers;
+}
+
+QByteArray sha1(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex();
+}
+
+QByteArray questionsChecksum(const QList<Question>& questions)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const Question& question : questions) {
+        hash.addData(QByteArray::fromStdString(question.toJson().dump()));
+        hash.addData("\n");
+    }
+    return hash.result().toHex();
+}
+
+// The path the importer and the bank check take: every tidy line traced to
+// the input, and a report per block.
+QByteArray tracedChecksum(const QString& text)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    const std::optional<QuestionTextAutoFormatter::Converted> tidy
+        = QuestionTextAutoFormatter::convertTextWithSourceLines(text);
+    if (!tidy)
+        return "refused";
+    hash.addData(tidy->text.toUtf8());
+    for (const int line : tidy->sourceLines)
+        hash.addData(QByteArray(QByteArray::number(line) + ' '));
+    for (const TxtBlockReport& report : TxtParser::check(tidy->text, tidy->sourceLines)) {
+        hash.addData(QByteArray(QByteArray::number(report.number) + ' ' + QByteArray::number(report.line)
+            + ' ' + report.message.toUtf8() + ' ' + report.text.toUtf8() + '\n'));
+    }
+    return hash.result().toHex();
+}
+
 struct Row {
     Layout layout;
     qint64 targetMb;
@@ -253,6 +335,13 @@ int main(int argc, char** argv)
                 return 1;
             }
 
+            qsizetype inputHeaders = 0;
+            const double inputFloorSeconds = bestSeconds(
+                runs, [&] { inputHeaders = floorPass(bank.text); }, [] {});
+            qsizetype tidyHeaders = 0;
+            const double tidyFloorSeconds = bestSeconds(
+                runs, [&] { tidyHeaders = floorPass(*tidy); }, [] {});
+
             const Row row { layout, mb, bank.utf8Bytes, formatSeconds, tidy->toUtf8().size(), parseSeconds,
                 bank.blocks, bank.valid, questions->size() };
             rows << row;
@@ -261,6 +350,13 @@ int main(int argc, char** argv)
                 row.formatSeconds * 1e3, megabytes(row.inputBytes) / row.formatSeconds,
                 megabytes(row.tidyBytes), row.parseSeconds * 1e3, megabytes(row.tidyBytes) / row.parseSeconds,
                 row.blocks, row.valid, static_cast<long long>(row.parsed));
+            std::printf("  floor: input %.1f ms (%lld headers), tidy %.1f ms (%lld headers); "
+                        "format x%.1f floor, parse x%.1f floor\n",
+                inputFloorSeconds * 1e3, static_cast<long long>(inputHeaders), tidyFloorSeconds * 1e3,
+                static_cast<long long>(tidyHeaders), row.formatSeconds / inputFloorSeconds,
+                row.parseSeconds / tidyFloorSeconds);
+            std::printf("  sha1: tidy %s, questions %s, traced %s\n", sha1(tidy->toUtf8()).constData(),
+                questionsChecksum(*questions).constData(), tracedChecksum(bank.text).constData());
             std::fflush(stdout);
         }
     }

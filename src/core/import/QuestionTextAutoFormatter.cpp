@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace quizmoor {
@@ -52,6 +53,16 @@ QRegularExpressionMatch matchAt(const Re& re, QStringView s, qsizetype at)
     return search(re, s, at, Re::AnchorAtOffsetMatchOption);
 }
 
+// text::isSpace, with the common characters decided here: the scans below
+// test most characters of a bank several times.
+inline bool isSpace(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u <= 0x20)
+        return u == 0x20 || (u >= 0x09 && u <= 0x0D);
+    return u >= 0x85 && text::isSpace(c);
+}
+
 // A text between two steps of the pipeline and, while tracing, where its
 // characters come from in the text the pipeline was given: the skipped-block
 // report names lines of the file, not of the tidy bank. Characters a step
@@ -68,11 +79,15 @@ struct Traced {
     QString text;
     QList<Piece> pieces; // by position, not overlapping; empty unless tracing
     bool tracing = false;
+    // Known to hold no lone surrogate. Steps cut texts only at line breaks,
+    // white space and pattern matches, never inside a surrogate pair, so what
+    // they build from valid texts is valid and need not be scanned again.
+    bool valid = false;
 };
 
 Traced plain(const QString& s)
 {
-    return Traced { s, {}, false };
+    return Traced { s, {}, false, false };
 }
 
 std::optional<qsizetype> originAt(const Traced& s, qsizetype pos)
@@ -87,19 +102,66 @@ std::optional<qsizetype> originAt(const Traced& s, qsizetype pos)
     return piece.copied ? piece.from + (pos - piece.at) : piece.from;
 }
 
+// The buffer of a whole text that a step of the pipeline left behind, kept
+// for the next step to write into. Every step of a bank of many megabytes
+// would otherwise take fresh memory, which the system clears page by page
+// on first touch, at a cost close to the step's own work.
+thread_local QString spareBuffer;
+
+// Below this size a buffer is not worth keeping.
+constexpr qsizetype spareMinimum = 1 << 16;
+
+// Keeps text's buffer when nothing else shares it.
+void recycle(QString&& text)
+{
+    if (text.capacity() >= spareMinimum && text.capacity() > spareBuffer.capacity() && text.isDetached())
+        spareBuffer = std::move(text);
+}
+
+// s becomes next; the buffer s held is kept for a later step when next does
+// not share it.
+void advance(Traced& s, Traced&& next)
+{
+    QString old = std::move(s.text);
+    s = std::move(next);
+    recycle(std::move(old));
+}
+
+// Drops the kept buffer when the pipeline is done with a text.
+struct SpareBufferScope {
+    SpareBufferScope() = default;
+    SpareBufferScope(const SpareBufferScope&) = delete;
+    SpareBufferScope& operator=(const SpareBufferScope&) = delete;
+    ~SpareBufferScope() { spareBuffer = QString(); }
+};
+
 // Builds the next text from pieces of the last one and text of its own,
 // keeping the origins when tracing.
 class Builder {
 public:
-    explicit Builder(const Traced& source) { out_.tracing = source.tracing; }
+    explicit Builder(const Traced& source)
+    {
+        out_.tracing = source.tracing;
+        out_.valid = source.valid;
+    }
 
     bool isNull() const { return out_.text.isNull(); }
-    void reserve(qsizetype size) { out_.text.reserve(size); }
+    void reserve(qsizetype size)
+    {
+        if (out_.text.isNull() && size >= spareMinimum && spareBuffer.capacity() >= size) {
+            out_.text = std::move(spareBuffer);
+            spareBuffer = QString();
+            out_.text.resize(0); // keeps the capacity
+            return;
+        }
+        out_.text.reserve(size);
+    }
 
     void copy(const Traced& s, qsizetype from, qsizetype size)
     {
         if (size <= 0)
             return;
+        out_.valid = out_.valid && s.valid;
         if (out_.tracing)
             copyOrigins(s, from, size);
         out_.text += QStringView(s.text).sliced(from, size);
@@ -158,7 +220,7 @@ private:
 Traced sliced(const Traced& s, qsizetype from, qsizetype size)
 {
     if (!s.tracing)
-        return plain(s.text.sliced(from, size));
+        return Traced { s.text.sliced(from, size), {}, false, s.valid };
     Builder out(s);
     out.copy(s, from, size);
     return out.take();
@@ -168,9 +230,9 @@ Traced trimmed(const Traced& s)
 {
     qsizetype begin = 0;
     qsizetype end = s.text.size();
-    while (begin < end && text::isSpace(s.text.at(begin)))
+    while (begin < end && isSpace(s.text.at(begin)))
         ++begin;
-    while (end > begin && text::isSpace(s.text.at(end - 1)))
+    while (end > begin && isSpace(s.text.at(end - 1)))
         --end;
     if (begin == 0 && end == s.text.size())
         return s;
@@ -180,28 +242,9 @@ Traced trimmed(const Traced& s)
 // The replacement keeps every length, so the origins stay as they are.
 Traced withValidUtf16(const Traced& s)
 {
-    return Traced { text::withValidUtf16(s.text), s.pieces, s.tracing };
-}
-
-// Replaces every match of re, scanning from the start and continuing after
-// each match; append writes the replacement. None of the patterns matches an
-// empty text.
-template <typename Append> Traced replaceEach(const Traced& s, const Re& re, Append append)
-{
-    QRegularExpressionMatch m = search(re, s.text, 0);
-    if (!m.hasMatch())
+    if (s.valid)
         return s;
-    Builder out(s);
-    out.reserve(s.text.size() + s.text.size() / 16);
-    qsizetype done = 0;
-    for (; m.hasMatch(); m = search(re, s.text, m.capturedEnd())) {
-        Q_ASSERT(m.capturedEnd() > m.capturedStart());
-        out.copy(s, done, m.capturedStart() - done);
-        append(out, m);
-        done = m.capturedEnd();
-    }
-    out.copy(s, done, s.text.size() - done);
-    return out.take();
+    return Traced { text::withValidUtf16(s.text), s.pieces, s.tracing, true };
 }
 
 // Line ranges as text::splitLines cuts them ("\n", "\r\n" or "\r"; no extra
@@ -218,9 +261,9 @@ QList<Range> lineRanges(QStringView s, bool trim)
     qsizetype start = 0;
     const auto add = [&](qsizetype begin, qsizetype end) {
         if (trim) {
-            while (begin < end && text::isSpace(s.at(begin)))
+            while (begin < end && isSpace(s.at(begin)))
                 ++begin;
-            while (end > begin && text::isSpace(s.at(end - 1)))
+            while (end > begin && isSpace(s.at(end - 1)))
                 --end;
         }
         lines.append(Range { begin, end - begin });
@@ -239,23 +282,153 @@ QList<Range> lineRanges(QStringView s, bool trim)
     return lines;
 }
 
+// A case-insensitive test for a prefix in lower case, as the pattern engine
+// compares letters: either case, and the two characters Unicode folds onto a
+// plain letter ("ſ" onto s, the Kelvin sign onto k). Most lines fail at
+// their first character, without a call into the string library.
+bool startsWithFolded(QStringView s, QStringView lowerPrefix)
+{
+    if (s.size() < lowerPrefix.size())
+        return false;
+    for (qsizetype i = 0; i < lowerPrefix.size(); ++i) {
+        const char16_t want = lowerPrefix.at(i).unicode();
+        const char16_t u = s.at(i).unicode();
+        if (u == want)
+            continue;
+        if (want < u'a' || want > u'z')
+            return false;
+        if (u < 0x80 ? char16_t(u | 0x20) != want : s.at(i).toCaseFolded().unicode() != want)
+            return false;
+    }
+    return true;
+}
+
+// Hand-written forms of the patterns tried at every line or every white-space
+// run of a bank. A pattern call, with its match object, costs more than the
+// test itself, and these run on every line of the text several times over.
+// Each follows its pattern exactly: "\s" is text::isSpace, "\d" ASCII, "\b"
+// after a digit means no ASCII letter, digit or "_" follows, letters compare
+// as the case-insensitive engine compares them (startsWithFolded), and every
+// repetition is possessive, as in the patterns.
+
+qsizetype skipSpace(QStringView s, qsizetype i)
+{
+    while (i < s.size() && isSpace(s.at(i)))
+        ++i;
+    return i;
+}
+
+qsizetype skipDigits(QStringView s, qsizetype i)
+{
+    while (i < s.size() && s.at(i) >= u'0' && s.at(i) <= u'9')
+        ++i;
+    return i;
+}
+
+bool isAsciiWordChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || u == u'_';
+}
+
+// "[A-Z]" to the case-insensitive engine: either case, "ſ" and the Kelvin sign.
+bool isAnyCaseLetter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || u == 0x17F || u == 0x212A;
+}
+
+// Where the given word (in lower case) ends when it starts at i, or -1.
+qsizetype afterWord(QStringView s, qsizetype i, QStringView lowerWord)
+{
+    return startsWithFolded(s.sliced(i), lowerWord) ? i + lowerWord.size() : -1;
+}
+
+// "\s*+\d++" from i: the end of the digits, or -1.
+qsizetype afterNumber(QStringView s, qsizetype i)
+{
+    i = skipSpace(s, i);
+    const qsizetype end = skipDigits(s, i);
+    return end > i ? end : -1;
+}
+
+// "Q:\s*+\d++|QUESTION\s++NO:\s*+\d++" (case-insensitive) at i: its end, or -1.
+qsizetype afterHeader(QStringView s, qsizetype i)
+{
+    if (const qsizetype q = afterWord(s, i, u"q:"); q >= 0)
+        return afterNumber(s, q);
+    qsizetype at = afterWord(s, i, u"question");
+    if (at < 0)
+        return -1;
+    const qsizetype gap = skipSpace(s, at);
+    if (gap == at)
+        return -1;
+    at = afterWord(s, gap, u"no:");
+    return at < 0 ? -1 : afterNumber(s, at);
+}
+
+// The same followed by "\b".
+qsizetype afterHeaderWord(QStringView s, qsizetype i)
+{
+    const qsizetype end = afterHeader(s, i);
+    return end >= 0 && (end == s.size() || !isAsciiWordChar(s.at(end))) ? end : -1;
+}
+
+// "Answer:\s*+[A-Z](?:\s*+,\s*+[A-Z])*+" (case-insensitive) at i: the end of
+// the letter chain, or -1.
+qsizetype afterAnswerLetters(QStringView s, qsizetype i)
+{
+    qsizetype at = afterWord(s, i, u"answer:");
+    if (at < 0)
+        return -1;
+    at = skipSpace(s, at);
+    if (at >= s.size() || !isAnyCaseLetter(s.at(at)))
+        return -1;
+    ++at;
+    for (;;) {
+        const qsizetype comma = skipSpace(s, at);
+        if (comma >= s.size() || s.at(comma) != u',')
+            return at;
+        const qsizetype letter = skipSpace(s, comma + 1);
+        if (letter >= s.size() || !isAnyCaseLetter(s.at(letter)))
+            return at;
+        at = letter + 1;
+    }
+}
+
+// word followed by "\s*+:" at i: its end, or -1.
+qsizetype afterLabel(QStringView s, qsizetype i, QStringView lowerWord)
+{
+    const qsizetype at = afterWord(s, i, lowerWord);
+    if (at < 0)
+        return -1;
+    const qsizetype colon = skipSpace(s, at);
+    return colon < s.size() && s.at(colon) == u':' ? colon + 1 : -1;
+}
+
 struct LineHit {
     qsizetype lineStart = -1;
-    QRegularExpressionMatch match;
+    qsizetype end = -1; // where the match ends
+    qsizetype groupEnd = -1; // where its first group ends, for the tests that have one
     explicit operator bool() const { return lineStart >= 0; }
 };
 
-// Finds what "^\s*" followed by rest finds in multi-line mode: the first line
-// start at or after from from which only white space leads to a match of rest
-// (matched anchored there). Every match of rest begins with one of prefixes
-// (in any letter case); other lines are skipped without calling the engine.
+// What a test of a line's content finds: the ends as in LineHit, end < 0 for
+// no match.
+struct LineMatch {
+    qsizetype end = -1;
+    qsizetype groupEnd = -1;
+};
+
+// Finds what "^\s*" followed by a pattern finds in multi-line mode: the first
+// line start at or after from from which only white space leads to a match
+// (test, called with the text and where the white space ends).
 //
 // A pattern search would retry "\s*" from every line start inside a run of
 // blank lines, which is quadratic in the run. All line starts of one run lead
 // to the same place, so the run is passed once and its first line start is
 // the one that counts.
-LineHit findAfterLineStart(
-    QStringView s, qsizetype from, const Re& rest, std::initializer_list<QStringView> prefixes)
+template <typename Test> LineHit findAfterLineStart(QStringView s, qsizetype from, Test test)
 {
     const qsizetype n = s.size();
     qsizetype line = from;
@@ -266,15 +439,11 @@ LineHit findAfterLineStart(
         ++line;
     }
     while (line < n) {
-        qsizetype q = line;
-        while (q < n && text::isSpace(s.at(q)))
-            ++q;
-        const QStringView content = s.sliced(q);
-        const auto starts = [content](QStringView p) { return content.startsWith(p, Qt::CaseInsensitive); };
-        if (q < n && std::any_of(prefixes.begin(), prefixes.end(), starts)) {
-            QRegularExpressionMatch m = matchAt(rest, s, q);
-            if (m.hasMatch())
-                return { line, std::move(m) };
+        const qsizetype q = skipSpace(s, line);
+        if (q < n) {
+            const LineMatch m = test(s, q);
+            if (m.end >= 0)
+                return { line, m.end, m.groupEnd };
         }
         const qsizetype lineEnd = s.indexOf(u'\n', q);
         if (lineEnd < 0)
@@ -284,18 +453,24 @@ LineHit findAfterLineStart(
     return {};
 }
 
-// A question header ("Q: 12", "QUESTION NO: 12") after a line start's white
-// space.
-const Re& questionHeader()
+// A pattern as such a test, tried only on content that starts with prefix
+// (in any letter case), which every match of it begins with.
+auto patternTest(const Re& re, QStringView prefix)
 {
-    static const Re re
-        = pattern(QStringLiteral(R"((?:Q:\s*+\d++|QUESTION\s++NO:\s*+\d++)\b)"), multiLine | dotAll | noCase);
-    return re;
+    return [&re, prefix](QStringView s, qsizetype at) {
+        if (!startsWithFolded(s.sliced(at), prefix))
+            return LineMatch {};
+        const QRegularExpressionMatch m = matchAt(re, s, at);
+        return m.hasMatch() ? LineMatch { m.capturedEnd(), m.capturedEnd(1) } : LineMatch {};
+    };
 }
 
+// A question header ("Q: 12", "QUESTION NO: 12") after a line start's white
+// space: "^\s*(?:Q:\s*\d+|QUESTION\s+NO:\s*\d+)\b", case-insensitive.
 LineHit findQuestionHeader(QStringView s, qsizetype from)
 {
-    return findAfterLineStart(s, from, questionHeader(), { u"q:", u"question" });
+    return findAfterLineStart(
+        s, from, [](QStringView t, qsizetype at) { return LineMatch { afterHeaderWord(t, at) }; });
 }
 
 // Where a lazy span that started at from stops before "^\s*<header>\b" or
@@ -328,87 +503,234 @@ Traced normalizedNewlines(const Traced& s)
     return out.take();
 }
 
+// The work of withoutTrailingSpaces: trailing white space off every line,
+// every line break to "\n", a final line break dropped. keep(from, to) is
+// called for each stretch of s to keep and lineFeed() for each "\n" to write
+// between them, in order. Lines that keep their text and their "\n" stay in
+// one stretch, unless everyLine asks for a stretch per line. False, with
+// nothing called, when the text needs no change.
+//
+// Both only ever write behind what is still to be read, so the text may be
+// rebuilt in its own buffer.
+template <typename Keep, typename LineFeed>
+bool forEachKeptStretch(QStringView s, bool everyLine, Keep keep, LineFeed lineFeed)
+{
+    const char16_t* p = s.utf16();
+    const qsizetype n = s.size();
+    qsizetype run = 0; // first character not yet kept
+    bool changed = false;
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype start = i;
+        while (i < n && p[i] != u'\n' && p[i] != u'\r')
+            ++i;
+        qsizetype end = i;
+        while (end > start && isSpace(p[end - 1]))
+            --end;
+        qsizetype next = i;
+        if (i < n) {
+            next = i + 1;
+            if (p[i] == u'\r' && next < n && p[next] == u'\n')
+                ++next;
+        }
+        const bool keepsBreak = i < n && p[i] == u'\n' && next < n;
+        if (everyLine || end < i || (i < n && !keepsBreak)) {
+            changed = true;
+            keep(run, end);
+            if (next < n)
+                lineFeed();
+            run = next;
+        }
+        i = next;
+    }
+    if (changed)
+        keep(run, n);
+    return changed;
+}
+
 Traced withoutTrailingSpaces(const Traced& in)
 {
     // One pass instead of splitting into a list of lines: banks reach millions
-    // of lines.
-    const QString& s = in.text;
+    // of lines. A text that needs no change is returned as it is. While
+    // tracing, every line is its own piece: where pieces join decides the
+    // origin of the blank lines between them.
     Builder out(in);
-    out.reserve(s.size());
-    const qsizetype n = s.size();
-    qsizetype i = 0;
-    bool firstLine = true;
-    while (i < n) {
-        const qsizetype start = i;
-        while (i < n && s.at(i) != u'\n' && s.at(i) != u'\r')
-            ++i;
-        qsizetype end = i;
-        while (end > start && text::isSpace(s.at(end - 1)))
-            --end;
-        if (!firstLine)
-            out.write(u"\n");
-        firstLine = false;
-        out.copy(in, start, end - start);
-        if (i < n) {
-            if (s.at(i) == u'\r' && i + 1 < n && s.at(i + 1) == u'\n')
-                ++i;
-            ++i;
-        }
+    const bool changed = forEachKeptStretch(
+        in.text, in.tracing,
+        [&](qsizetype from, qsizetype to) {
+            if (out.isNull())
+                out.reserve(in.text.size());
+            out.copy(in, from, to - from);
+        },
+        [&] { out.write(u"\n"); });
+    return changed ? out.take() : in;
+}
+
+// The same on a text that nothing else holds, rebuilt in its own buffer, as
+// the step never makes a text longer, instead of in a new one.
+void removeTrailingSpaces(Traced& s)
+{
+    if (s.tracing || !s.text.isDetached()) {
+        advance(s, withoutTrailingSpaces(s));
+        return;
     }
-    return out.take();
+    char16_t* d = reinterpret_cast<char16_t*>(s.text.data());
+    qsizetype w = 0; // where the next kept character goes
+    const bool changed = forEachKeptStretch(
+        s.text, false,
+        [&](qsizetype from, qsizetype to) {
+            std::memmove(d + w, d + from, (to - from) * sizeof(char16_t));
+            w += to - from;
+        },
+        [&] { d[w++] = u'\n'; });
+    if (changed)
+        s.text.truncate(w);
 }
 
 Traced withBlankLinesCollapsed(const Traced& input)
 {
-    static const Re blankRun = pattern(QStringLiteral(R"(\n{3,})"));
-    return replaceEach(withValidUtf16(input), blankRun,
-        [](Builder& out, const QRegularExpressionMatch&) { out.write(u"\n\n"); });
+    // "\n{3,}" -> "\n\n".
+    const Traced in = withValidUtf16(input);
+    const QStringView s = in.text;
+    Builder out(in);
+    qsizetype done = 0;
+    for (qsizetype i = s.indexOf(u'\n'); i >= 0; i = s.indexOf(u'\n', i)) {
+        qsizetype end = i;
+        while (end < s.size() && s.at(end) == u'\n')
+            ++end;
+        if (end - i >= 3) {
+            if (out.isNull())
+                out.reserve(s.size());
+            out.copy(in, done, i - done);
+            out.write(u"\n\n");
+            done = end;
+        }
+        i = end;
+    }
+    if (done == 0)
+        return in;
+    out.copy(in, done, s.size() - done);
+    return out.take();
 }
 
 Traced withJoinedAnswersSplit(const Traced& input)
 {
     // The plain form of each replacement is "([^\n])\s+(?=X)" -> group + "\n",
-    // where "\s+" is retried from every character of a white-space run that X
-    // does not follow: quadratic in the run. The leftmost match always starts
-    // at the character before the run, so the run alone is replaced, found as
-    // a run that follows a non-white-space character; the engine can then skip
-    // ahead to white space. A run at the very start of the text has no such
-    // character: there the match starts at the run's first character that is
-    // not a line feed.
-    static const Re runBeforeChoice = pattern(QStringLiteral(R"((?<=\S)\s++(?=[A-D]\.\s))"));
-    static const Re choice = pattern(QStringLiteral(R"([A-D]\.\s)"));
-    static const Re runBeforeAnswer = pattern(QStringLiteral(R"((?<=\S)\s++(?=Answer:\s*+[A-D]))"), noCase);
-    static const Re answer = pattern(QStringLiteral(R"(Answer:\s*+[A-D])"), noCase);
+    // X being "[A-D]\.\s" for a choice and "Answer:\s*+[A-D]"
+    // (case-insensitive) for an answer. The leftmost match always starts at
+    // the character before the run, so the run alone is replaced: a whole
+    // white-space run that follows a non-white-space character and that X
+    // follows. A run at the very start of the text has no such character:
+    // there the match starts at the run's first character that is not a line
+    // feed.
+    //
+    // Each X holds a fixed character at a fixed place ("." after the letter,
+    // ":" after "Answer"), so the text is searched for that character, far
+    // rarer than white space, and the run is read back from X.
+    struct Marker {
+        char16_t anchor; // the fixed character
+        qsizetype offset; // its place in X
+        bool (*test)(QStringView s, qsizetype at); // X at at
+    };
+    static constexpr Marker choice { u'.', 1, [](QStringView s, qsizetype at) {
+                                        return at + 2 < s.size() && s.at(at) >= u'A' && s.at(at) <= u'D'
+                                            && s.at(at + 1) == u'.' && isSpace(s.at(at + 2));
+                                    } };
+    static constexpr Marker answer { u':', 6, [](QStringView s, qsizetype at) {
+                                        qsizetype i = afterWord(s, at, u"answer:");
+                                        if (i < 0)
+                                            return false;
+                                        i = skipSpace(s, i);
+                                        if (i >= s.size())
+                                            return false;
+                                        const char16_t u = s.at(i).unicode() | 0x20;
+                                        return u >= u'a' && u <= u'd';
+                                    } };
 
-    const auto lineBreakBefore = [](const Traced& in, const Re& run, const Re& marker) {
-        const QString& s = in.text;
+    const auto lineBreakBefore = [](const Traced& in, const Marker& marker) {
+        const QStringView s = in.text;
         Builder out(in);
         qsizetype done = 0;
         qsizetype runEnd = 0;
-        while (runEnd < s.size() && text::isSpace(s.at(runEnd)))
+        while (runEnd < s.size() && isSpace(s.at(runEnd)))
             ++runEnd;
         qsizetype first = 0;
         while (first < runEnd && s.at(first) == u'\n')
             ++first;
-        if (first + 1 < runEnd && runEnd < s.size() && matchAt(marker, s, runEnd).hasMatch()) {
+        if (first + 1 < runEnd && runEnd < s.size() && marker.test(s, runEnd)) {
             out.copy(in, 0, first + 1);
             out.write(u"\n");
             done = runEnd;
         }
-        for (QRegularExpressionMatch m = search(run, s, done); m.hasMatch(); m = search(run, s, done)) {
+        for (qsizetype a = s.indexOf(QChar(marker.anchor), done + marker.offset); a >= 0;
+             a = s.indexOf(QChar(marker.anchor), a + 1)) {
+            const qsizetype end = a - marker.offset;
+            // The run ends at X and may not reach back before done: a match
+            // starts at or after the end of the last one.
+            qsizetype start = end;
+            while (start > done && isSpace(s.at(start - 1)))
+                --start;
+            if (start == end || start == 0 || isSpace(s.at(start - 1)) || !marker.test(s, end))
+                continue;
             if (out.isNull())
                 out.reserve(s.size());
-            out.copy(in, done, m.capturedStart() - done);
+            out.copy(in, done, start - done);
             out.write(u"\n");
-            done = m.capturedEnd();
+            done = end;
         }
         if (done == 0)
             return in;
         out.copy(in, done, s.size() - done);
         return out.take();
     };
-    return lineBreakBefore(
-        lineBreakBefore(withValidUtf16(input), runBeforeChoice, choice), runBeforeAnswer, answer);
+    return lineBreakBefore(lineBreakBefore(withValidUtf16(input), choice), answer);
+}
+
+// Whether some "see" (in any letter case) followed by white space occurs,
+// which every match of the pointer phrases starts with: most blocks hold
+// none and are passed without a search by the pattern engine.
+bool mayHoldPointerPhrase(QStringView block)
+{
+    for (qsizetype i = 0; i + 3 < block.size(); ++i) {
+        const char16_t u = block.at(i).unicode();
+        if ((u | 0x20) != u's' && u != 0x17F)
+            continue;
+        if (startsWithFolded(block.sliced(i), u"see") && isSpace(block.at(i + 3)))
+            return true;
+    }
+    return false;
+}
+
+// isSolutionOnlyQuestionBlock on a block without lone surrogates.
+bool isSolutionOnly(QStringView block)
+{
+    // The tests are "^\s*" followed by one of these (multi-line); the line
+    // scan of findAfterLineStart stands for "^\s*".
+    static const Re pointerPhrase = pattern(
+        QStringLiteral(R"(See\s++the\s++solution\s++below|See\s++explanation)"), multiLine | noCase);
+    // Lazy: only whether some chain of letters ends a word matters, and the
+    // lazy form stops at the first one instead of stacking up the whole chain.
+    static const Re letterAnswer
+        = pattern(QStringLiteral(R"(Answer\s*+:\s*+[A-Z](?:\s*+,\s*+[A-Z])*?\b)"), multiLine | noCase);
+    static const Re pointerAnswer
+        = pattern(QStringLiteral(R"(Answer\s*+:\s*+(?:See\s++the\s++solution\s++below|See\s++explanation))"),
+            multiLine | noCase);
+
+    // "Answer\s*+:" and "(?:Explanation|Solution)\s*+:", by hand. Both must
+    // be found and neither can drive the engine past a limit, so the rarer
+    // section comes first and most blocks end there.
+    const auto sectionLine = [](QStringView s, qsizetype at) {
+        return LineMatch { std::max(afterLabel(s, at, u"explanation"), afterLabel(s, at, u"solution")) };
+    };
+    const auto answerLine
+        = [](QStringView s, qsizetype at) { return LineMatch { afterLabel(s, at, u"answer") }; };
+    if (!findAfterLineStart(block, 0, sectionLine)
+        && !(mayHoldPointerPhrase(block) && search(pointerPhrase, block, 0).hasMatch()))
+        return false;
+    if (!findAfterLineStart(block, 0, answerLine))
+        return false;
+    return !findAfterLineStart(block, 0, patternTest(letterAnswer, u"answer"))
+        || findAfterLineStart(block, 0, patternTest(pointerAnswer, u"answer"));
 }
 
 Traced withoutSolutionOnlyQuestionBlocks(const Traced& input)
@@ -422,10 +744,10 @@ Traced withoutSolutionOnlyQuestionBlocks(const Traced& input)
     qsizetype done = 0;
     while (header) {
         const qsizetype start = header.lineStart;
-        const LineHit next = findQuestionHeader(s, header.match.capturedEnd());
+        const LineHit next = findQuestionHeader(s, header.end);
         const qsizetype end = next ? next.lineStart : s.size();
         const QStringView block = QStringView(s).sliced(start, end - start);
-        if (Formatter::isSolutionOnlyQuestionBlock(block)) {
+        if (isSolutionOnly(block)) {
             if (out.isNull())
                 out.reserve(s.size());
             out.copy(in, done, start - done);
@@ -440,8 +762,28 @@ Traced withoutSolutionOnlyQuestionBlocks(const Traced& input)
     return out.take();
 }
 
+// Whether the text may hold "explanation" or "solution" (in any letter
+// case), as every removal of withoutExplanations needs: an "x", or "olu".
+// Most question blocks hold neither, and the line scans are then skipped.
+bool mayHoldExplanation(QStringView s)
+{
+    const char16_t* p = s.utf16();
+    const qsizetype n = s.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = p[i] | 0x20;
+        if (u == u'x' && (p[i] == u'x' || p[i] == u'X'))
+            return true;
+        if (u == u'o' && i + 2 < n && (p[i + 1] | 0x20) == u'l' && (p[i + 2] | 0x20) == u'u'
+            && p[i + 1] < 0x80 && p[i + 2] < 0x80 && p[i] < 0x80)
+            return true;
+    }
+    return false;
+}
+
 Traced withoutExplanations(const Traced& input)
 {
+    if (!mayHoldExplanation(input.text))
+        return withValidUtf16(normalizedNewlines(input));
     Traced s = withoutSolutionOnlyQuestionBlocks(normalizedNewlines(input));
 
     // "^(\s*<answer letters>)\s+Explanation\s*:.*?(?=^\s*<header>\b|\z)": the
@@ -450,41 +792,47 @@ Traced withoutExplanations(const Traced& input)
     // pattern gives up on spans of some million characters. The letter chain
     // is possessive: giving letters back can never let "\s+Explanation"
     // match, as the next character would be a comma.
-    static const Re answerThenExplanation
-        = pattern(QStringLiteral(R"((Answer:\s*+[A-Z](?:\s*+,\s*+[A-Z])*+)\s++Explanation\s*+:)"),
-            multiLine | dotAll | noCase);
-    static const Re explanationLine
-        = pattern(QStringLiteral(R"(Explanation\s*+:)"), multiLine | dotAll | noCase);
+    const auto answerThenExplanation = [](QStringView t, qsizetype at) {
+        const qsizetype letters = afterAnswerLetters(t, at);
+        if (letters < 0)
+            return LineMatch {};
+        const qsizetype gap = skipSpace(t, letters);
+        if (gap == letters)
+            return LineMatch {};
+        return LineMatch { afterLabel(t, gap, u"explanation"), letters };
+    };
+    const auto explanationLine
+        = [](QStringView t, qsizetype at) { return LineMatch { afterLabel(t, at, u"explanation") }; };
 
     {
         Builder out(s);
         qsizetype done = 0;
-        for (LineHit hit = findAfterLineStart(s.text, 0, answerThenExplanation, { u"answer:" }); hit;
-             hit = findAfterLineStart(s.text, done, answerThenExplanation, { u"answer:" })) {
+        for (LineHit hit = findAfterLineStart(s.text, 0, answerThenExplanation); hit;
+             hit = findAfterLineStart(s.text, done, answerThenExplanation)) {
             if (out.isNull())
                 out.reserve(s.text.size());
-            out.copy(s, done, hit.match.capturedEnd(1) - done);
+            out.copy(s, done, hit.groupEnd - done);
             out.write(u"\n");
-            done = endOfSpan(s.text, hit.match.capturedEnd());
+            done = endOfSpan(s.text, hit.end);
         }
         if (done > 0) {
             out.copy(s, done, s.text.size() - done);
-            s = out.take();
+            advance(s, out.take());
         }
     }
     {
         Builder out(s);
         qsizetype done = 0;
-        for (LineHit hit = findAfterLineStart(s.text, 0, explanationLine, { u"explanation" }); hit;
-             hit = findAfterLineStart(s.text, done, explanationLine, { u"explanation" })) {
+        for (LineHit hit = findAfterLineStart(s.text, 0, explanationLine); hit;
+             hit = findAfterLineStart(s.text, done, explanationLine)) {
             if (out.isNull())
                 out.reserve(s.text.size());
             out.copy(s, done, hit.lineStart - done);
-            done = endOfSpan(s.text, hit.match.capturedEnd());
+            done = endOfSpan(s.text, hit.end);
         }
         if (done > 0) {
             out.copy(s, done, s.text.size() - done);
-            s = out.take();
+            advance(s, out.take());
         }
     }
     return s;
@@ -500,6 +848,7 @@ Traced withAnswerSpacingFixed(const Traced& s)
     while (!taken.isEmpty() && taken.constLast().size == 0)
         taken.removeLast();
     Builder out(s);
+    out.reserve(s.text.size());
     for (qsizetype i = 0; i < taken.size(); ++i) {
         if (i > 0)
             out.write(u"\n");
@@ -515,22 +864,33 @@ struct TracedQuestionAndRest {
 
 TracedQuestionAndRest splitIntoQuestionAndRest(const Traced& input)
 {
-    static const Re choiceStart = pattern(QStringLiteral(R"(^[A-D]\.\s+)"));
-    static const Re answerStart = pattern(QStringLiteral(R"(^Answer:\s*+[A-D])"), noCase);
+    // "^[A-D]\.\s+" and "^Answer:\s*+[A-D]" (case-insensitive), by hand.
+    const auto choiceStart = [](QStringView t) {
+        return t.size() >= 3 && t.at(0) >= u'A' && t.at(0) <= u'D' && t.at(1) == u'.' && isSpace(t.at(2));
+    };
+    const auto answerStart = [](QStringView t) {
+        const qsizetype at = afterWord(t, 0, u"answer:");
+        if (at < 0)
+            return false;
+        const qsizetype letter = skipSpace(t, at);
+        if (letter >= t.size())
+            return false;
+        const char16_t u = t.at(letter).unicode() | 0x20;
+        return u >= u'a' && u <= u'd';
+    };
 
     const Traced s = withValidUtf16(input);
     Builder question(s);
     Builder rest(s);
+    question.reserve(s.text.size());
+    rest.reserve(s.text.size());
     bool inRest = false;
     bool firstQuestionLine = true;
     bool firstRestLine = true;
     for (const Range& line : lineRanges(s.text, true)) {
         const QStringView t = QStringView(s.text).sliced(line.start, line.size);
         if (!inRest && !t.isEmpty()) {
-            const QChar first = t.at(0);
-            const bool choice = first >= u'A' && first <= u'D' && search(choiceStart, t, 0).hasMatch();
-            const bool answer = first.toCaseFolded() == u'a' && search(answerStart, t, 0).hasMatch();
-            inRest = choice || answer;
+            inRest = choiceStart(t) || answerStart(t);
         }
         Builder& out = inRest ? rest : question;
         bool& firstLine = inRest ? firstRestLine : firstQuestionLine;
@@ -554,6 +914,7 @@ Traced reformattedQuestionBlock(const Traced& body, std::optional<qsizetype> ori
     t = withBlankLinesCollapsed(withAnswerSpacingFixed(withoutExplanations(withJoinedAnswersSplit(t))));
     const TracedQuestionAndRest parts = splitIntoQuestionAndRest(t);
     Builder out(t);
+    out.reserve(t.text.size() + 4);
     if (!parts.question.text.isEmpty()) {
         out.write(u"Q: ", origin);
         out.copy(parts.question);
@@ -570,27 +931,92 @@ Traced reformattedQuestionBlock(const Traced& body, std::optional<qsizetype> ori
 
 Traced withQuestionSeparators(const Traced& input)
 {
-    // "\s*\n\s*" becomes "(?=\s*\n)\s*+": the same runs (white space holding
-    // a line feed), without retrying the second "\s*" from every line feed of a
-    // long run. The letter chain is possessive, as in removeExplanations.
-    static const Re answerThenHeader
-        = pattern(QStringLiteral(R"(^(Answer:\s*+[A-Z](?:\s*+,\s*+[A-Z])*+)(?=\s*\n)\s*+(Q:\s*+\d++))"),
-            multiLine | noCase);
-    // Only the first line feed of a run can start the leftmost match; the
-    // look-behind keeps the scan from retrying the run from every later one.
-    static const Re beforeHeader = pattern(QStringLiteral(R"((?<!\n)\n\s*+(?=Q:\s*+\d++\b))"), noCase);
+    Traced s = normalizedNewlines(input);
+    advance(s, withoutExplanations(s));
+    removeTrailingSpaces(s);
+    advance(s, withValidUtf16(s));
 
-    Traced s = withValidUtf16(withoutTrailingSpaces(withoutExplanations(normalizedNewlines(input))));
-    s = replaceEach(s, answerThenHeader, [&s](Builder& out, const QRegularExpressionMatch& m) {
-        out.copy(s, m.capturedStart(1), m.capturedLength(1));
-        out.write(u"\n\n");
-        out.copy(s, m.capturedStart(2), m.capturedLength(2));
-    });
-    s = replaceEach(
-        s, beforeHeader, [](Builder& out, const QRegularExpressionMatch&) { out.write(u"\n\n"); });
-    s = trimmed(withoutTrailingSpaces(withBlankLinesCollapsed(s)));
-    s.text += u'\n';
-    return s;
+    // "^(Answer:\s*[A-Z](?:\s*,\s*[A-Z])*)\s*\n\s*(Q:\s*\d+)" -> "\1\n\n\2"
+    // (multi-line, case-insensitive): an answer line, white space holding a
+    // line feed, then a header. The letter chain is possessive, as in
+    // removeExplanations.
+    {
+        const QStringView t = s.text;
+        Builder out(s);
+        qsizetype done = 0;
+        for (qsizetype line = 0; line < t.size();) {
+            qsizetype from = line;
+            if (const qsizetype letters = afterAnswerLetters(t, line); letters >= 0) {
+                const qsizetype gap = skipSpace(t, letters);
+                const qsizetype header
+                    = t.sliced(letters, gap - letters).contains(u'\n') ? afterWord(t, gap, u"q:") : -1;
+                const qsizetype end = header >= 0 ? afterNumber(t, header) : -1;
+                if (end >= 0) {
+                    if (out.isNull())
+                        out.reserve(t.size() + t.size() / 16);
+                    out.copy(s, done, letters - done);
+                    out.write(u"\n\n");
+                    out.copy(s, gap, end - gap);
+                    done = end;
+                    from = end;
+                }
+            }
+            const qsizetype lineFeed = t.indexOf(u'\n', from);
+            if (lineFeed < 0)
+                break;
+            line = lineFeed + 1;
+        }
+        if (done > 0) {
+            out.copy(s, done, t.size() - done);
+            advance(s, out.take());
+        }
+    }
+    // "\n\s*(?=Q:\s*\d+\b)" -> "\n\n" (case-insensitive). A run that does not
+    // lead to a header is passed whole: every line feed in it leads to the
+    // same place.
+    {
+        const QStringView t = s.text;
+        Builder out(s);
+        qsizetype done = 0;
+        for (qsizetype i = t.indexOf(u'\n'); i >= 0;) {
+            const qsizetype end = skipSpace(t, i + 1);
+            const qsizetype header = afterWord(t, end, u"q:");
+            const qsizetype number = header >= 0 ? afterNumber(t, header) : -1;
+            if (number >= 0 && (number == t.size() || !isAsciiWordChar(t.at(number)))) {
+                if (out.isNull())
+                    out.reserve(t.size() + t.size() / 16);
+                out.copy(s, done, i - done);
+                out.write(u"\n\n");
+                done = end;
+            }
+            i = t.indexOf(u'\n', end);
+        }
+        if (done > 0) {
+            out.copy(s, done, t.size() - done);
+            advance(s, out.take());
+        }
+    }
+
+    // Trimmed, with one final line break.
+    advance(s, withBlankLinesCollapsed(s));
+    removeTrailingSpaces(s);
+    qsizetype begin = 0;
+    qsizetype end = s.text.size();
+    while (begin < end && isSpace(s.text.at(begin)))
+        ++begin;
+    while (end > begin && isSpace(s.text.at(end - 1)))
+        --end;
+    if (!s.tracing && s.text.isDetached()) {
+        s.text.truncate(end);
+        s.text.remove(0, begin);
+        s.text += u'\n';
+        return s;
+    }
+    Builder out(s);
+    out.reserve(end - begin + 1);
+    out.copy(s, begin, end - begin);
+    out.write(u"\n");
+    return out.take();
 }
 
 Traced converted(const Traced& text)
@@ -604,15 +1030,21 @@ Traced converted(const Traced& text)
     static const Re nextHeader
         = pattern(QStringLiteral(R"(\nQUESTION\s++NO:\s*+\d++\s*\n)"), dotAll | noCase);
 
-    const Traced s = withValidUtf16(withoutTrailingSpaces(withoutExplanations(normalizedNewlines(text))));
+    Traced s = normalizedNewlines(text);
+    advance(s, withoutExplanations(s));
+    removeTrailingSpaces(s);
+    advance(s, withValidUtf16(s));
     QRegularExpressionMatch m = search(header, s.text, 0);
     if (!m.hasMatch())
         return withQuestionSeparators(withJoinedAnswersSplit(s));
 
     Builder parts(s);
-    const auto add = [&parts](const Traced& part) {
-        if (!parts.isNull())
+    parts.reserve(s.text.size() + s.text.size() / 16);
+    bool first = true;
+    const auto add = [&parts, &first](const Traced& part) {
+        if (!first)
             parts.write(u"\n\n");
+        first = false;
         parts.copy(part);
     };
     qsizetype done = 0;
@@ -698,32 +1130,9 @@ bool QuestionTextAutoFormatter::isSolutionOnlyQuestionBlock(QStringView input)
 {
     if (!text::isValidUtf16(input)) {
         const QString repaired = text::withValidUtf16(input.toString());
-        return isSolutionOnlyQuestionBlock(repaired);
+        return isSolutionOnly(repaired);
     }
-    const QStringView block = input;
-
-    // The tests are "^\s*" followed by one of these (multi-line); the line
-    // scan of findAfterLineStart stands for "^\s*".
-    static const Re answerLine = pattern(QStringLiteral(R"(Answer\s*+:)"), multiLine | noCase);
-    static const Re sectionLine
-        = pattern(QStringLiteral(R"((?:Explanation|Solution)\s*+:)"), multiLine | noCase);
-    static const Re pointerPhrase = pattern(
-        QStringLiteral(R"(See\s++the\s++solution\s++below|See\s++explanation)"), multiLine | noCase);
-    // Lazy: only whether some chain of letters ends a word matters, and the
-    // lazy form stops at the first one instead of stacking up the whole chain.
-    static const Re letterAnswer
-        = pattern(QStringLiteral(R"(Answer\s*+:\s*+[A-Z](?:\s*+,\s*+[A-Z])*?\b)"), multiLine | noCase);
-    static const Re pointerAnswer
-        = pattern(QStringLiteral(R"(Answer\s*+:\s*+(?:See\s++the\s++solution\s++below|See\s++explanation))"),
-            multiLine | noCase);
-
-    if (!findAfterLineStart(block, 0, answerLine, { u"answer" }))
-        return false;
-    if (!findAfterLineStart(block, 0, sectionLine, { u"explanation", u"solution" })
-        && !search(pointerPhrase, block, 0).hasMatch())
-        return false;
-    return !findAfterLineStart(block, 0, letterAnswer, { u"answer" })
-        || findAfterLineStart(block, 0, pointerAnswer, { u"answer" });
+    return isSolutionOnly(input);
 }
 
 QString QuestionTextAutoFormatter::removeSolutionOnlyQuestionBlocks(const QString& s)
@@ -760,6 +1169,7 @@ QString QuestionTextAutoFormatter::forceQuestionSeparators(const QString& s)
 std::optional<QString> QuestionTextAutoFormatter::convertText(const QString& text, QString* error)
 {
     try {
+        const SpareBufferScope spare;
         return converted(plain(text)).text;
     } catch (const PatternLimitError& e) {
         qCWarning(lcCore) << "question bank refused by the formatter:" << e.what();
@@ -776,6 +1186,7 @@ std::optional<QuestionTextAutoFormatter::Converted> QuestionTextAutoFormatter::c
     if (!text.isEmpty())
         original.pieces.append(Piece { 0, text.size(), 0, true });
     try {
+        const SpareBufferScope spare;
         const Traced tidy = converted(original);
         return Converted { tidy.text, sourceLinesOf(tidy, text) };
     } catch (const PatternLimitError& e) {

@@ -3,7 +3,6 @@
 #include "core/Logging.h"
 #include "core/text/Text.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 #include <QStringView>
 
@@ -13,47 +12,122 @@ namespace quizmoor {
 
 namespace {
 
-using Re = QRegularExpression;
+// Every line of a bank goes through here, so the line forms are tested by
+// hand rather than by the pattern engine, whose call, match object and
+// captured copies cost more than the whole test. Each test reads as the
+// pattern in its comment, with "\s" the full white-space set of
+// text::isSpace (no-break spaces and the byte-order mark occur in real banks)
+// and "\d" ASCII. The line never holds a line break and ends in a non-space.
 
-// "\s" is the full white-space set (no-break spaces and the byte-order mark
-// occur in real banks); "\d" stays ASCII.
-Re pattern(const QString& source, Re::PatternOptions options = Re::NoPatternOption)
+// A case-insensitive match of the letter lower, as the pattern engine has it:
+// either case, and the two characters Unicode folds onto a plain letter ("ſ"
+// onto s, the Kelvin sign onto k).
+bool isLetter(QChar c, char16_t lower)
 {
-    Re re(text::widenSpaceClass(source), options);
-    Q_ASSERT_X(re.isValid(), "pattern", qPrintable(re.errorString()));
-    re.optimize();
-    return re;
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return char16_t(u | 0x20) == lower;
+    return c.toCaseFolded().unicode() == lower;
 }
 
-const Re& headerPattern()
+// word is in lower case.
+bool startsWithWord(QStringView line, QStringView word)
 {
-    static const Re re = pattern(
-        QStringLiteral(R"(^(Q:|Question:?)\s*(\d+)?\s*[\).:\-]?\s*(.*)$)"), Re::CaseInsensitiveOption);
-    return re;
+    if (line.size() < word.size())
+        return false;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        if (!isLetter(line.at(i), word.at(i).unicode()))
+            return false;
+    }
+    return true;
 }
+
+qsizetype skipSpace(QStringView line, qsizetype i)
+{
+    while (i < line.size() && text::isSpace(line.at(i)))
+        ++i;
+    return i;
+}
+
+bool isChoiceMark(QChar c)
+{
+    return c == u')' || c == u'.' || c == u':' || c == u'-';
+}
+
+// ^(Q:|Question:?)\s*(\d+)?\s*[\).:\-]?\s*(.*)$, case-insensitive: the
+// question's text (group 3), or nothing when the line is no header.
+std::optional<QStringView> headerText(QStringView line)
+{
+    qsizetype i = 0;
+    if (line.size() >= 2 && isLetter(line.at(0), u'q') && line.at(1) == u':') {
+        i = 2;
+    } else if (startsWithWord(line, u"question")) {
+        i = 8;
+        if (i < line.size() && line.at(i) == u':')
+            ++i;
+    } else {
+        return std::nullopt;
+    }
+    i = skipSpace(line, i);
+    while (i < line.size() && line.at(i) >= u'0' && line.at(i) <= u'9')
+        ++i;
+    i = skipSpace(line, i);
+    if (i < line.size() && isChoiceMark(line.at(i)))
+        ++i;
+    return line.sliced(skipSpace(line, i));
+}
+
+struct ChoiceLine {
+    QChar label;
+    QStringView text;
+};
 
 // A choice is a capital letter, optional white space, one of ")", ".", ":",
-// "-" or a plain space, optional white space, then its text. Written with
-// possessive runs: the plain form ^([A-Z])\s*[\).:\- ]\s*(.*)$ backtracks
-// through the whole run when no separator follows it, and a run of ten
-// million tabs makes the engine give up. Group 3 holds the separator when one
-// follows the run; otherwise the run itself must contain a plain space.
-const Re& choicePattern()
+// "-" or a plain space, optional white space, then its text:
+// ^([A-Z])(\s*)([\).:\-]?)\s*(.*)$ where the separator group or the run
+// before it holds something, and a run without the separator holds a plain
+// space.
+std::optional<ChoiceLine> choiceLine(QStringView line)
 {
-    static const Re re = pattern(QStringLiteral(R"(^([A-Z])(\s*+)([\).:\-]?)\s*+(.*)$)"));
-    return re;
+    const QChar label = line.front();
+    if (label < u'A' || label > u'Z')
+        return std::nullopt;
+    qsizetype i = 1;
+    bool plainSpace = false;
+    for (; i < line.size() && text::isSpace(line.at(i)); ++i)
+        plainSpace = plainSpace || line.at(i) == u' ';
+    const bool mark = i < line.size() && isChoiceMark(line.at(i));
+    if (!mark && !plainSpace)
+        return std::nullopt;
+    return ChoiceLine { label, line.sliced(skipSpace(line, mark ? i + 1 : i)) };
 }
 
-const Re& answerPattern()
+// ^(ANSWER|Answer):\s*(.*)$, case-insensitive: the answer list, or nothing
+// when the line is no answer line.
+std::optional<QStringView> answerList(QStringView line)
 {
-    static const Re re = pattern(QStringLiteral(R"(^(ANSWER|Answer):\s*(.*)$)"), Re::CaseInsensitiveOption);
-    return re;
+    if (line.size() < 7 || !startsWithWord(line, u"answer") || line.at(6) != u':')
+        return std::nullopt;
+    return line.sliced(skipSpace(line, 7));
 }
 
-const Re& answerSeparatorPattern()
+// Splits an answer list at runs of white space, commas and bars; the labels
+// are compared in upper case.
+QStringList splitAnswers(QStringView list)
 {
-    static const Re re = pattern(QStringLiteral(R"([\s,|]+)"));
-    return re;
+    const auto isSeparator = [](QChar c) { return c == u',' || c == u'|' || text::isSpace(c); };
+    QStringList answers;
+    qsizetype i = 0;
+    while (i < list.size()) {
+        while (i < list.size() && isSeparator(list.at(i)))
+            ++i;
+        const qsizetype start = i;
+        while (i < list.size() && !isSeparator(list.at(i)))
+            ++i;
+        if (i > start)
+            answers.append(list.sliced(start, i - start).toString().toUpper());
+    }
+    return answers;
 }
 
 QStringView withoutTrailingSpace(QStringView line)
@@ -62,18 +136,6 @@ QStringView withoutTrailingSpace(QStringView line)
     while (end > 0 && text::isSpace(line.at(end - 1)))
         --end;
     return line.first(end);
-}
-
-bool isChoiceSeparator(QChar c)
-{
-    return c == u')' || c == u'.' || c == u':' || c == u'-' || text::isSpace(c);
-}
-
-// Subjects are valid UTF-16 (text::withValidUtf16), so the engine's own check, which
-// reads the whole subject on every call, is skipped.
-QRegularExpressionMatch matchLine(const Re& re, QStringView subject, qsizetype from = 0)
-{
-    return re.match(subject, from, Re::NormalMatch, Re::DontCheckSubjectStringMatchOption);
 }
 
 // Cuts lines as text::splitLines does ("\n", "\r\n" or "\r"; no extra line
@@ -92,13 +154,14 @@ public:
         const qsizetype n = s_.size();
         if (pos_ >= n)
             return false;
+        const char16_t* p = s_.utf16();
         qsizetype end = pos_;
-        while (end < n && s_.at(end) != u'\n' && s_.at(end) != u'\r')
+        while (end < n && p[end] != u'\n' && p[end] != u'\r')
             ++end;
         *line = s_.sliced(pos_, end - pos_);
         pos_ = end;
         if (pos_ < n) {
-            if (s_.at(pos_) == u'\r' && pos_ + 1 < n && s_.at(pos_ + 1) == u'\n')
+            if (p[pos_] == u'\r' && pos_ + 1 < n && p[pos_ + 1] == u'\n')
                 ++pos_;
             ++pos_;
         }
@@ -110,41 +173,11 @@ private:
     qsizetype pos_ = 0;
 };
 
-struct Refusal {
-    int blockLine = 0; // header line of the open block, or the refused line
-    int line = 0;
-};
-
-QString refusalMessage(int line)
-{
-    return QStringLiteral("Line %1 is too long or too complex to read (the pattern engine gave up)")
-        .arg(line);
-}
-
-// Splits an answer list at runs of white space, commas and bars; the labels
-// are compared in upper case. False when the engine gave up.
-bool splitAnswers(QStringView list, QStringList* answers)
-{
-    for (qsizetype from = 0;;) {
-        const QRegularExpressionMatch separator = matchLine(answerSeparatorPattern(), list, from);
-        if (!separator.isValid())
-            return false;
-        const qsizetype end = separator.hasMatch() ? separator.capturedStart() : list.size();
-        const QString part = text::trimmed(list.sliced(from, end - from).toString());
-        if (!part.isEmpty())
-            answers->append(part.toUpper());
-        if (!separator.hasMatch())
-            return true;
-        from = separator.capturedEnd();
-    }
-}
-
 // Reads the question blocks of a bank in order. Each block, when the next
 // header or the end of the text closes it, goes to finish with the line of
 // its header and its validation message (none when it is valid). Both the
 // import and the bank check go through here, so they cannot disagree.
-template <typename Finish>
-std::optional<Refusal> readBlocks(const QString& input, const QList<int>& sourceLines, Finish finish)
+template <typename Finish> void readBlocks(const QString& input, const QList<int>& sourceLines, Finish finish)
 {
     const auto sourceLine
         = [&sourceLines](int line) { return line <= sourceLines.size() ? sourceLines.at(line - 1) : line; };
@@ -169,94 +202,61 @@ std::optional<Refusal> readBlocks(const QString& input, const QList<int>& source
         const QStringView line = withoutTrailingSpace(next);
         if (line.isEmpty())
             continue;
-        const auto refused = [&] {
-            return Refusal { open ? openLine : sourceLine(lineNumber), sourceLine(lineNumber) };
-        };
-        const QChar first = line.front();
 
-        // Each pattern needs its own first character; most lines are told
-        // apart here without calling the engine.
-        if (first == u'Q' || first == u'q') {
-            const QRegularExpressionMatch header = matchLine(headerPattern(), line);
-            if (!header.isValid())
-                return refused();
-            if (header.hasMatch()) {
-                close();
-                open.emplace(Question::singleKind, text::trimmed(header.captured(3)));
-                openLine = sourceLine(lineNumber);
-                continue;
-            }
+        if (const std::optional<QStringView> header = headerText(line)) {
+            close();
+            open.emplace(Question::singleKind, header->toString());
+            openLine = sourceLine(lineNumber);
+            continue;
         }
         // Choice and answer lines outside a question are ignored like any other line.
         if (!open)
             continue;
 
-        if (first >= u'A' && first <= u'Z' && line.size() > 1 && isChoiceSeparator(line.at(1))) {
-            const QRegularExpressionMatch choice = matchLine(choicePattern(), line);
-            if (!choice.isValid())
-                return refused();
-            if (choice.hasMatch()
-                && (choice.capturedLength(3) > 0 || choice.capturedView(2).contains(u' '))) {
-                open->choices.append(
-                    Choice { choice.captured(1).toUpper(), text::trimmed(choice.captured(4)), {}, {} });
-                continue;
-            }
+        if (const std::optional<ChoiceLine> choice = choiceLine(line)) {
+            open->choices.append(Choice { QString(choice->label), choice->text.toString(), {}, {} });
+            continue;
         }
 
-        if (first == u'A' || first == u'a') {
-            const QRegularExpressionMatch answer = matchLine(answerPattern(), line);
-            if (!answer.isValid())
-                return refused();
-            if (answer.hasMatch()) {
-                QStringList correct;
-                if (!splitAnswers(answer.capturedView(2), &correct))
-                    return refused();
-                open->qtype = correct.size() >= 2 ? Question::multipleKind : Question::singleKind;
-                open->correct = std::move(correct);
-                continue;
-            }
+        if (const std::optional<QStringView> list = answerList(line)) {
+            QStringList correct = splitAnswers(*list);
+            open->qtype = correct.size() >= 2 ? Question::multipleKind : Question::singleKind;
+            open->correct = std::move(correct);
+            continue;
         }
 
         // Continuation. The text is kept trimmed and the line ends in a non-space,
         // so joining with one space needs no further trimming; appending in place
         // keeps a question of many lines linear.
         if (open->text.isEmpty()) {
-            open->text = text::trimmed(line.toString());
+            open->text = line.sliced(skipSpace(line, 0)).toString();
         } else {
             open->text += u' ';
             open->text += line;
         }
     }
     close();
-    return std::nullopt;
 }
 
 } // namespace
 
 std::optional<QList<Question>> TxtParser::parseTxt(
-    const QString& text, QString* error, QList<TxtBlockReport>* skipped, const QList<int>& sourceLines)
+    const QString& text, QString* /*error*/, QList<TxtBlockReport>* skipped, const QList<int>& sourceLines)
 {
     QList<Question> accepted;
     int dropped = 0;
-    const std::optional<Refusal> refusal = readBlocks(
-        text, sourceLines, [&](Question&& question, int line, const std::optional<QString>& problem) {
-            if (problem) {
-                ++dropped;
-                qCDebug(lcCore) << "question at line" << line << "dropped:" << *problem;
-                if (skipped)
-                    skipped->append(
-                        TxtBlockReport { int(accepted.size()) + dropped, line, *problem, question.text });
-                return;
-            }
-            question.qnum = accepted.size() + 1;
-            accepted.append(std::move(question));
-        });
-    if (refusal) {
-        qCWarning(lcCore) << "question bank refused at line" << refusal->line;
-        if (error)
-            *error = refusalMessage(refusal->line);
-        return std::nullopt;
-    }
+    readBlocks(text, sourceLines, [&](Question&& question, int line, const std::optional<QString>& problem) {
+        if (problem) {
+            ++dropped;
+            qCDebug(lcCore) << "question at line" << line << "dropped:" << *problem;
+            if (skipped)
+                skipped->append(
+                    TxtBlockReport { int(accepted.size()) + dropped, line, *problem, question.text });
+            return;
+        }
+        question.qnum = accepted.size() + 1;
+        accepted.append(std::move(question));
+    });
     if (dropped > 0)
         qCInfo(lcCore) << "question bank:" << dropped << "invalid questions dropped," << accepted.size()
                        << "kept";
@@ -266,14 +266,10 @@ std::optional<QList<Question>> TxtParser::parseTxt(
 QList<TxtBlockReport> TxtParser::check(const QString& text, const QList<int>& sourceLines)
 {
     QList<TxtBlockReport> reports;
-    const std::optional<Refusal> refusal = readBlocks(
-        text, sourceLines, [&](Question&& question, int line, const std::optional<QString>& problem) {
-            reports.append(TxtBlockReport {
-                int(reports.size() + 1), line, problem.value_or(QString()), std::move(question.text) });
-        });
-    if (refusal)
+    readBlocks(text, sourceLines, [&](Question&& question, int line, const std::optional<QString>& problem) {
         reports.append(TxtBlockReport {
-            int(reports.size() + 1), refusal->blockLine, refusalMessage(refusal->line), {} });
+            int(reports.size() + 1), line, problem.value_or(QString()), std::move(question.text) });
+    });
     return reports;
 }
 

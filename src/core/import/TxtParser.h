@@ -24,14 +24,13 @@ struct TxtBlockReport {
 // of the file text was tidied from.
 class TxtParser {
 public:
-    // The valid questions, numbered. Nothing, with a reason in error, when
-    // the pattern engine refused a match on this input. skipped, when given,
-    // receives the report of every dropped block, read in the same pass.
+    // The valid questions, numbered. skipped, when given, receives the report
+    // of every dropped block, read in the same pass. Lines are read without
+    // the pattern engine, so no input is refused now; error and the empty
+    // result stay for callers that still handle a refusal.
     static std::optional<QList<Question>> parseTxt(const QString& text, QString* error = nullptr,
         QList<TxtBlockReport>* skipped = nullptr, const QList<int>& sourceLines = {});
-    // One report per question block, accepted or not, in order. When the
-    // pattern engine gives up, reading stops and a last report for the block
-    // being read says so.
+    // One report per question block, accepted or not, in order.
     static QList<TxtBlockReport> check(const QString& text, const QList<int>& sourceLines = {});
 };
 

@@ -2,10 +2,12 @@
 
 #include "core/text/Text.h"
 
+#include <QHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using namespace quizmoor;
@@ -501,6 +503,62 @@ private slots:
         QCOMPARE(Formatter::collapseExcessBlankLines(QStringLiteral("a\n\nb\n\n\n\n\nc\n\n\n")),
             QStringLiteral("a\n\nb\n\nc\n\n"));
         QCOMPARE(Formatter::normalizeNewlines(QStringLiteral("a\r\n\rb\n\r")), QStringLiteral("a\n\nb\n\n"));
+    }
+
+    // The line tests follow the case-insensitive pattern engine, which takes
+    // "ſ" (long s) for an s, and the full white-space set, line and paragraph
+    // separators and ideographic spaces included; "\b" after a header's
+    // number still stops at "_".
+    void foldedLettersAndWideSpaces_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("joined choices and answer")
+            << QStringLiteral("splitJoinedAnswers")
+            << QStringLiteral("Pick one:\fA.\u0085x\u3000B. y\u00A0ANſWER:\u2028c B.\u2028y anſwer: b")
+            << QStringLiteral("Pick one:\nA.\u0085x\nB. y\nANſWER:\u2028c\nB.\u2028y\nanſwer: b");
+        QTest::newRow("explanations")
+            << QStringLiteral("removeExplanations")
+            << QStringLiteral("Q: 1 a?\nA. x\nANſWER: A\u00A0Explanation: because\nQ: 2 b?\nA. y\nAnswer: A\n"
+                              "\u3000EXPLANATION\f: why\nmore\nQUEſTION NO: 3\n")
+            << QStringLiteral("Q: 1 a?\nA. x\nANſWER: A\nQ: 2 b?\nA. y\nAnswer: A\nQUEſTION NO: 3\n");
+        QTest::newRow("solution-only questions")
+            << QStringLiteral("removeSolutionOnlyQuestionBlocks")
+            << QStringLiteral(
+                   "Q: 1 a?\nAnſwer: ſee explanation\nQ: 2 b?\nA. x\nAnswer: A\nSOLUTION\u2028: y\n"
+                   "QUEſTION\u00A0NO:\u20283 c?\nAnſwer :\u2028ſee the ſolution below\nExplanation: z\n")
+            << QStringLiteral("\nQ: 2 b?\nA. x\nAnswer: A\nSOLUTION\u2028: y\n\n");
+        QTest::newRow("separators")
+            << QStringLiteral("forceQuestionSeparators")
+            << QStringLiteral("Q: 1 a?\nA. x\nANſWER: A ,\u00A0b\n\fq:\u20282 next\nA. y\nAnswer: A\n"
+                              "\u2028\u3000Q: 3 c\nQ:4x\nQ: 5_\n")
+            << QStringLiteral("Q: 1 a?\nA. x\nANſWER: A ,\u00A0b\n\nq:\u20282 next\nA. y\nAnswer: A\n\n"
+                              "Q: 3 c\nQ:4x\nQ: 5_\n");
+        QTest::newRow("whole bank") << QStringLiteral("convertText")
+                                    << QStringLiteral(
+                                           "QUEſTION NO: 1\nWhat? A. a B. b Anſwer: B Explanation: e\n"
+                                           "queſtion no:\u00A02\u2028\nNext?\nA. c\nANſWER: A\n")
+                                    << QStringLiteral(
+                                           "Q: What?\nA. a\nB. b\nAnſwer: B\n\nQ: Next?\nA. c\nANſWER: A\n");
+    }
+    void foldedLettersAndWideSpaces()
+    {
+        QFETCH(QString, step);
+        QFETCH(QString, input);
+        QFETCH(QString, expected);
+        const QHash<QString, std::function<QString(const QString&)>> steps {
+            { QStringLiteral("splitJoinedAnswers"), Formatter::splitJoinedAnswers },
+            { QStringLiteral("removeExplanations"), Formatter::removeExplanations },
+            { QStringLiteral("removeSolutionOnlyQuestionBlocks"),
+                Formatter::removeSolutionOnlyQuestionBlocks },
+            { QStringLiteral("forceQuestionSeparators"), Formatter::forceQuestionSeparators },
+            { QStringLiteral("convertText"),
+                [](const QString& s) {
+                    return Formatter::convertText(s).value_or(QStringLiteral("<refused>"));
+                } },
+        };
+        QCOMPARE(steps.value(step)(input), expected);
     }
 
     // Random texts built from the tokens that the patterns react to.

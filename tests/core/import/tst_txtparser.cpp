@@ -215,6 +215,12 @@ private slots:
             << QStringLiteral("Q: Pick\n\u00A0\u00A0\nmore\nA. x\nAnswer: A")
             << QStringList { QStringLiteral("1|single|Pick more|A=x|A") };
 
+        // Letters as the case-insensitive pattern engine takes them ("ſ" is
+        // an s) and the full white-space set.
+        QTest::newRow("long s and wide white space")
+            << QStringLiteral("Queſtion 1 Pick\u2028one\nA. x\fy\nB\u3000 z\nanſwer: a\u2028b")
+            << QStringList { QStringLiteral("1|multiple|Pick\u2028one|A=x\fy;B=z|A,B") };
+
         // Validation and numbering.
         QTest::newRow("invalid questions dropped, no gap in numbers")
             << QStringLiteral("Q: One\nA. x\nAnswer: A\n"
