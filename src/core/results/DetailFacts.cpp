@@ -2,6 +2,7 @@
 
 #include "core/model/JsonReader.h"
 #include "core/model/JsonValue.h"
+#include "core/text/Text.h"
 
 #include <bit>
 #include <cstdint>
@@ -55,13 +56,7 @@ void addTag(DetailFacts& facts, QStringView tag)
 
 int hexValue(char16_t c)
 {
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
+    return text::hexValue(QChar(c));
 }
 
 bool interruptsText(char16_t c)

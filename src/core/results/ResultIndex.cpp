@@ -11,39 +11,6 @@
 
 namespace quizmoor::stats {
 
-namespace {
-
-// Texts met by one reader, named by number; the views point into the
-// records' details or into owned.
-struct LocalTexts {
-    QList<QStringView> texts;
-    QHash<QStringView, quint32> ids;
-
-    quint32 idOf(QStringView text)
-    {
-        const auto found = ids.constFind(text);
-        if (found != ids.cend())
-            return *found;
-        const auto id = quint32(texts.size());
-        texts.append(text);
-        ids.insert(text, id);
-        return id;
-    }
-};
-
-} // namespace
-
-quint32 ResultIndex::Texts::idOf(const QString& text)
-{
-    const auto found = ids.constFind(text);
-    if (found != ids.cend())
-        return *found;
-    const auto id = quint32(texts.size());
-    texts.append(text);
-    ids.insert(text, id);
-    return id;
-}
-
 void ResultIndex::update(const QList<ResultRecord>& records)
 {
     const QMutexLocker lock(&m_mutex);
@@ -71,8 +38,9 @@ void ResultIndex::updateLocked(const QList<ResultRecord>& records, const QString
     // they are named in the index's numbers afterwards, on this thread.
     struct Reader {
         QList<Digest> digests;
-        LocalTexts questions;
-        LocalTexts tags;
+        // Views into the records' details or into owned.
+        TextIds<QStringView> questions;
+        TextIds<QStringView> tags;
         QList<QString> owned;
     };
     const qsizetype count = std::clamp<qsizetype>(

@@ -45,11 +45,24 @@ private:
     using Key = std::pair<const QChar*, qsizetype>;
     static Key keyOf(const QString& details) { return { details.constData(), details.size() }; }
 
-    struct Texts {
-        QList<QString> texts;
-        QHash<QString, quint32> ids;
-        quint32 idOf(const QString& text);
+    // Texts named by number in the order first met: views while a reader
+    // works, owned texts in the index.
+    template <typename Text> struct TextIds {
+        QList<Text> texts;
+        QHash<Text, quint32> ids;
+
+        quint32 idOf(const Text& text)
+        {
+            const auto found = ids.constFind(text);
+            if (found != ids.cend())
+                return *found;
+            const auto id = quint32(texts.size());
+            texts.append(text);
+            ids.insert(text, id);
+            return id;
+        }
     };
+    using Texts = TextIds<QString>;
 
     // Reads only the records of title when it is given.
     void updateLocked(const QList<ResultRecord>& records, const QString* title = nullptr);

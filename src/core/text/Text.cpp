@@ -48,8 +48,6 @@ QStringList splitLines(const QString& s)
     return lines;
 }
 
-namespace {
-
 int hexValue(QChar c)
 {
     const char16_t u = c.unicode();
@@ -61,8 +59,6 @@ int hexValue(QChar c)
         return u - u'A' + 10;
     return -1;
 }
-
-} // namespace
 
 std::optional<qint64> parseInteger(const QString& input)
 {

@@ -18,6 +18,9 @@ QString trimmed(const QString& s);
 // empty line; an empty text gives no lines.
 QStringList splitLines(const QString& s);
 
+// The value of a hexadecimal digit, or -1.
+int hexValue(QChar c);
+
 // Parses an integer: optional white space around, optional sign, then decimal
 // digits or "0x" and hexadecimal digits. Nothing when the text is not such a
 // number or a decimal number does not fit in 64 bits.
