@@ -26,6 +26,7 @@
 #include "core/text/Text.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -298,6 +299,18 @@ struct Row {
 
 int main(int argc, char** argv)
 {
+    // --write-bank FILE MB: the "QUESTION NO:" bank of that size, for timing
+    // other programs on the same text.
+    if (argc == 4 && qstrcmp(argv[1], "--write-bank") == 0) {
+        const qint64 mb = std::atoll(argv[3]);
+        QFile file(QString::fromLocal8Bit(argv[2]));
+        const QByteArray bytes = BankGenerator(Layout::QuestionNo).generate(mb * 1000000).text.toUtf8();
+        if (mb <= 0 || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+            std::fprintf(stderr, "usage: bench_import --write-bank FILE MB (and FILE must be writable)\n");
+            return 2;
+        }
+        return 0;
+    }
     QList<qint64> sizes;
     for (int i = 1; i < argc; ++i) {
         const qint64 mb = std::atoll(argv[i]);

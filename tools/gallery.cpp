@@ -8,6 +8,7 @@
 #include "core/model/Exam.h"
 #include "core/model/ResultRecord.h"
 #include "core/session/Scoring.h"
+#include "core/task/TaskProgress.h"
 #include "gui/builder/QuestionEditorDialog.h"
 #include "gui/dragdrop/DragDropExamQuestion.h"
 #include "gui/dragdrop/DropTarget.h"
@@ -17,6 +18,7 @@
 #include "gui/shell/AppShell.h"
 #include "gui/shell/AppThemeName.h"
 #include "gui/shell/RootView.h"
+#include "gui/shell/TaskPanel.h"
 #include "gui/widgets/FocusRing.h"
 #include "host/QtConfirmDialog.h"
 #include "support/DragDropFixture.h"
@@ -253,6 +255,16 @@ void stage(const QString& scene, RootView& root)
         });
     } else if (scene == QLatin1String("import")) {
         shell->setPageIndex(AppShell::ImportPage);
+    } else if (scene == QLatin1String("import-progress")) {
+        // A long import under way, with a message stacked above it.
+        shell->setPageIndex(AppShell::ImportPage);
+        static TaskProgress progress;
+        progress.set(420);
+        auto* panel = find<TaskPanel>(shell, "taskPanel");
+        panel->setShowDelay(0);
+        panel->start(QStringLiteral("Importing networking-practice-bank-2026-final.txt"),
+            std::shared_ptr<const TaskProgress>(&progress, [](const TaskProgress*) {}), [] {});
+        shell->snack(QStringLiteral("Saved .exam with embedded images"));
     } else if (scene == QLatin1String("exam") || scene == QLatin1String("exam-multiple")) {
         shell->setPageIndex(AppShell::TakeExamPage);
         QTimer::singleShot(300, shell, [shell, scene] {

@@ -24,7 +24,11 @@ void QtFileOpenDialog::openFile(const QString& groupLabel, const QStringList& ex
         done(std::nullopt);
         return;
     }
-    done(readFile(path));
+    OpenedFile chosen;
+    chosen.name = QFileInfo(path).fileName();
+    chosen.path = path;
+    chosen.deferred = true;
+    done(std::move(chosen));
 }
 
 OpenedFile QtFileOpenDialog::readFile(const QString& path)

@@ -14,6 +14,9 @@ struct OpenedFile {
     QString path;
     QByteArray bytes;
     QString error; // why the chosen file could not be read, in the user's words
+    // Only chosen, not read yet: the caller reads path on a worker, so a
+    // large file never holds up the window.
+    bool deferred = false;
 };
 
 // Lets the user choose one file among a labelled group of extensions.
@@ -24,8 +27,8 @@ public:
 
     virtual ~FileOpenDialog() = default;
     // extensions are given without dots ("exam", "txt"). done receives
-    // nothing when the user cancelled, and a file with an error text when the
-    // chosen file could not be read.
+    // nothing when the user cancelled, a file with an error text when the
+    // chosen file could not be read, or a deferred file to be read from its path.
     virtual void openFile(const QString& groupLabel, const QStringList& extensions, Callback done) = 0;
 };
 

@@ -43,7 +43,10 @@ Result failed(const QFile& file)
 
 } // namespace
 
-Result readWhole(const QString& path)
+// Large enough to read at the disk's speed, small enough to answer a cancel.
+constexpr qint64 chunkSize = 4 << 20;
+
+Result readWhole(const QString& path, const ProgressSpan& progress)
 {
     // Opening a folder succeeds on some systems; reading it then fails.
     if (QFileInfo(path).isDir())
@@ -51,9 +54,30 @@ Result readWhole(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return failed(file);
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return failed(file);
+    const qint64 size = file.size();
+    // A file whose size is not known ahead (a pipe, a special file) is read
+    // in one go.
+    if (size <= chunkSize || file.isSequential()) {
+        QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return failed(file);
+        progress.finish();
+        return { std::move(bytes), {} };
+    }
+    QByteArray bytes;
+    bytes.reserve(size);
+    for (;;) {
+        if (progress.cancelled())
+            return {};
+        progress.report(bytes.size(), size);
+        const QByteArray chunk = file.read(chunkSize);
+        if (file.error() != QFileDevice::NoError)
+            return failed(file);
+        if (chunk.isEmpty())
+            break;
+        bytes.append(chunk);
+    }
+    progress.finish();
     return { std::move(bytes), {} };
 }
 

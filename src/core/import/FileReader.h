@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/task/TaskProgress.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -12,6 +14,8 @@ struct Result {
 
 // The whole file, or why it cannot be read in words a user understands
 // ("permission denied", "it is a folder", ...), never a library's text.
-Result readWhole(const QString& path);
+// progress follows the bytes read; once it is cancelled reading stops and
+// what comes back is unfinished.
+Result readWhole(const QString& path, const ProgressSpan& progress = {});
 
 } // namespace quizmoor::fileread

@@ -1,6 +1,7 @@
 #include "core/import/Importer.h"
 
 #include "core/Logging.h"
+#include "core/import/FileReader.h"
 #include "core/import/QuestionTextAutoFormatter.h"
 #include "core/model/ExamFile.h"
 
@@ -59,11 +60,20 @@ ImportResult failure(const QString& message)
     return result;
 }
 
-ImportResult fromExam(const QString& fileName, const QByteArray& bytes)
+ImportResult cancelled()
+{
+    ImportResult result;
+    result.kind = ImportResult::Kind::Cancelled;
+    return result;
+}
+
+ImportResult fromExam(const QString& fileName, const QByteArray& bytes, const ProgressSpan& progress)
 {
     // Read straight from the bytes: no UTF-16 copy of a large file.
     QString error;
-    std::optional<Exam> exam = ExamFile::read(bytes, &error);
+    std::optional<Exam> exam = ExamFile::read(bytes, &error, progress);
+    if (progress.cancelled())
+        return cancelled();
     if (!exam)
         return failure(fileName + QStringLiteral(" is not a valid exam file: ") + error);
     ImportResult result;
@@ -78,16 +88,25 @@ QString countOf(qsizetype count, const QString& one, const QString& many)
     return QString::number(count) + u' ' + (count == 1 ? one : many);
 }
 
-ImportResult fromBank(const QString& fileName, const QString& text)
+// Tidying takes most of the time, reading the tidy text the rest.
+constexpr int tidyShare = 75;
+
+ImportResult fromBank(const QString& fileName, const QByteArray& bytes, const ProgressSpan& progress)
 {
+    const QString text = QString::fromUtf8(bytes);
     QString error;
     const std::optional<QuestionTextAutoFormatter::Converted> tidy
-        = QuestionTextAutoFormatter::convertTextWithSourceLines(text, &error);
+        = QuestionTextAutoFormatter::convertTextWithSourceLines(
+            text, &error, progress.part(0, tidyShare, 100));
+    if (progress.cancelled())
+        return cancelled();
     if (!tidy)
         return failure(Importer::failurePrefix + error);
     ImportResult result;
-    std::optional<QList<Question>> questions
-        = TxtParser::parseTxt(tidy->text, &error, &result.skipped, tidy->sourceLines);
+    std::optional<QList<Question>> questions = TxtParser::parseTxt(tidy->text, &error, &result.skipped,
+        tidy->sourceLines, progress.part(tidyShare, 100 - tidyShare, 100));
+    if (progress.cancelled())
+        return cancelled();
     if (!questions)
         return failure(Importer::failurePrefix + error);
     if (questions->isEmpty()) {
@@ -109,7 +128,8 @@ ImportResult fromBank(const QString& fileName, const QString& text)
 
 } // namespace
 
-ImportResult Importer::importFile(const QString& fileName, const QByteArray& bytes)
+ImportResult Importer::importFile(
+    const QString& fileName, const QByteArray& bytes, const ProgressSpan& progress)
 {
     const QString extension = extensionOf(fileName);
     ImportResult result;
@@ -120,12 +140,26 @@ ImportResult Importer::importFile(const QString& fileName, const QByteArray& byt
     else if (looksLikeUtf16(bytes))
         result = failure(utf16Message(fileName));
     else if (extension == QLatin1String("exam"))
-        result = fromExam(fileName, bytes);
+        result = fromExam(fileName, bytes, progress);
     else
-        result = fromBank(fileName, QString::fromUtf8(bytes));
+        result = fromBank(fileName, bytes, progress);
+    if (result.cancelled())
+        qCInfo(lcCore) << "import of" << fileName << "cancelled";
     if (result.failed())
         qCWarning(lcCore) << "import of" << fileName << "refused:" << result.message;
     return result;
+}
+
+ImportResult Importer::importPath(const QString& fileName, const QString& path, const ProgressSpan& progress)
+{
+    const fileread::Result read = fileread::readWhole(path, progress.part(0, 1, 5));
+    if (progress.cancelled())
+        return cancelled();
+    if (!read.error.isEmpty()) {
+        qCWarning(lcCore) << "import of" << path << "failed: the file cannot be read:" << read.error;
+        return failure(unreadableFileMessage(fileName, read.error));
+    }
+    return importFile(fileName, read.bytes, progress.part(1, 4, 5));
 }
 
 void Importer::merge(Exam& exam, ImportResult&& result)
@@ -141,8 +175,12 @@ void Importer::merge(Exam& exam, ImportResult&& result)
 
 void Importer::renumberQuestionsSequentially(QList<Question>& questions)
 {
-    for (qsizetype i = 0; i < questions.size(); ++i)
-        questions[i].qnum = i + 1;
+    // Only what changes is written: a list shared with a worker or an
+    // attempt is then not copied for nothing.
+    for (qsizetype i = 0; i < questions.size(); ++i) {
+        if (questions.at(i).qnum != i + 1)
+            questions[i].qnum = i + 1;
+    }
 }
 
 } // namespace quizmoor

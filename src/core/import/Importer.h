@@ -2,6 +2,7 @@
 
 #include "core/import/TxtParser.h"
 #include "core/model/Exam.h"
+#include "core/task/TaskProgress.h"
 
 #include <QByteArray>
 #include <QList>
@@ -10,9 +11,10 @@
 namespace quizmoor {
 
 // What reading one file gave: a whole exam (an .exam file), questions to
-// append (a .txt bank), or a failure; message is what the user is told.
+// append (a .txt bank), a failure, or nothing because the user stopped it;
+// message is what the user is told.
 struct ImportResult {
-    enum class Kind { Exam, Questions, Failed };
+    enum class Kind { Exam, Questions, Failed, Cancelled };
     Kind kind = Kind::Failed;
     Exam exam;
     QList<Question> questions;
@@ -21,6 +23,7 @@ struct ImportResult {
     QString message;
 
     bool failed() const { return kind == Kind::Failed; }
+    bool cancelled() const { return kind == Kind::Cancelled; }
 };
 
 // Turns the contents of an exam file or a question bank into records.
@@ -44,7 +47,15 @@ public:
     // Everything the import does with a chosen file short of merging: the
     // extension rule, the empty-file rule, decoding and reading. The message
     // names the file; a bank with no question to add is a failure.
-    static ImportResult importFile(const QString& fileName, const QByteArray& bytes);
+    // progress follows the reading and, once cancelled, stops it: the result
+    // is then Cancelled and holds nothing.
+    static ImportResult importFile(
+        const QString& fileName, const QByteArray& bytes, const ProgressSpan& progress = {});
+
+    // Reads the file at path first (its first fifth of progress), then as
+    // importFile; a file that cannot be read fails with unreadableFileMessage.
+    static ImportResult importPath(
+        const QString& fileName, const QString& path, const ProgressSpan& progress = {});
 
     // Merges a successful result into exam in one step: an exam replaces it,
     // questions are appended; then all questions are numbered 1, 2, 3, ...

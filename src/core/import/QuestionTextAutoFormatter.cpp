@@ -1019,7 +1019,12 @@ Traced withQuestionSeparators(const Traced& input)
     return out.take();
 }
 
-Traced converted(const Traced& text)
+// Shares of the whole conversion: the passes over the whole text, the
+// question blocks, and the final separators.
+constexpr int passesShare = 25;
+constexpr int blocksShare = 60;
+
+Traced converted(const Traced& text, const ProgressSpan& progress = {})
 {
     // A header "QUESTION NO: n" that ends its line; its body runs to the line
     // break before the next such header at a line start, or to the end. The
@@ -1030,13 +1035,27 @@ Traced converted(const Traced& text)
     static const Re nextHeader
         = pattern(QStringLiteral(R"(\nQUESTION\s++NO:\s*+\d++\s*\n)"), dotAll | noCase);
 
+    const auto step = [&progress](int done) {
+        progress.report(done, 100);
+        return progress.cancelled();
+    };
     Traced s = normalizedNewlines(text);
+    if (step(passesShare / 3))
+        return s;
     advance(s, withoutExplanations(s));
     removeTrailingSpaces(s);
+    if (step(passesShare * 2 / 3))
+        return s;
     advance(s, withValidUtf16(s));
+    if (step(passesShare))
+        return s;
     QRegularExpressionMatch m = search(header, s.text, 0);
-    if (!m.hasMatch())
-        return withQuestionSeparators(withJoinedAnswersSplit(s));
+    if (!m.hasMatch()) {
+        Traced split = withJoinedAnswersSplit(s);
+        if (step(passesShare + blocksShare))
+            return split;
+        return withQuestionSeparators(split);
+    }
 
     Builder parts(s);
     parts.reserve(s.text.size() + s.text.size() / 16);
@@ -1047,8 +1066,14 @@ Traced converted(const Traced& text)
         first = false;
         parts.copy(part);
     };
+    const ProgressSpan blocks = progress.part(passesShare, blocksShare, 100);
     qsizetype done = 0;
-    for (; m.hasMatch(); m = search(header, s.text, done)) {
+    for (int found = 0; m.hasMatch(); m = search(header, s.text, done), ++found) {
+        if (found % progressStride == 0) {
+            if (blocks.cancelled())
+                return s;
+            blocks.report(done, s.text.size());
+        }
         const Traced before = trimmed(sliced(s, done, m.capturedStart() - done));
         if (!before.text.isEmpty())
             add(before);
@@ -1062,6 +1087,8 @@ Traced converted(const Traced& text)
     const Traced after = trimmed(sliced(s, done, s.text.size() - done));
     if (!after.text.isEmpty())
         add(after);
+    if (step(passesShare + blocksShare))
+        return parts.take();
     return withQuestionSeparators(parts.take());
 }
 
@@ -1180,15 +1207,20 @@ std::optional<QString> QuestionTextAutoFormatter::convertText(const QString& tex
 }
 
 std::optional<QuestionTextAutoFormatter::Converted> QuestionTextAutoFormatter::convertTextWithSourceLines(
-    const QString& text, QString* error)
+    const QString& text, QString* error, const ProgressSpan& progress)
 {
     Traced original { text, {}, true };
     if (!text.isEmpty())
         original.pieces.append(Piece { 0, text.size(), 0, true });
     try {
         const SpareBufferScope spare;
-        const Traced tidy = converted(original);
-        return Converted { tidy.text, sourceLinesOf(tidy, text) };
+        // Finding the source lines is the last tenth.
+        const Traced tidy = converted(original, progress.part(0, 90, 100));
+        if (progress.cancelled())
+            return Converted {};
+        Converted result { tidy.text, sourceLinesOf(tidy, text) };
+        progress.finish();
+        return result;
     } catch (const PatternLimitError& e) {
         qCWarning(lcCore) << "question bank refused by the formatter:" << e.what();
         if (error)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/task/TaskProgress.h"
+
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -42,7 +44,10 @@ public:
     static std::optional<QString> convertText(const QString& text, QString* error = nullptr);
     // The same, tracing every line back to the input (line breaks counted as
     // the parser counts them: "\n", "\r\n" or "\r").
-    static std::optional<Converted> convertTextWithSourceLines(const QString& text, QString* error = nullptr);
+    // progress follows the passes over the text; once it is cancelled the
+    // rest is skipped and what comes back is unfinished.
+    static std::optional<Converted> convertTextWithSourceLines(
+        const QString& text, QString* error = nullptr, const ProgressSpan& progress = {});
 
     // All line breaks ("\r\n", "\r") to "\n".
     static QString normalizeNewlines(const QString& s);

@@ -148,6 +148,7 @@ public:
     { }
 
     void skip(qsizetype count) { pos_ += count; }
+    qsizetype position() const { return pos_; }
 
     bool next(QStringView* line)
     {
@@ -177,7 +178,9 @@ private:
 // header or the end of the text closes it, goes to finish with the line of
 // its header and its validation message (none when it is valid). Both the
 // import and the bank check go through here, so they cannot disagree.
-template <typename Finish> void readBlocks(const QString& input, const QList<int>& sourceLines, Finish finish)
+template <typename Finish>
+void readBlocks(
+    const QString& input, const QList<int>& sourceLines, Finish finish, const ProgressSpan& progress = {})
 {
     const auto sourceLine
         = [&sourceLines](int line) { return line <= sourceLines.size() ? sourceLines.at(line - 1) : line; };
@@ -198,6 +201,7 @@ template <typename Finish> void readBlocks(const QString& input, const QList<int
     };
 
     QStringView next;
+    int blocks = 0;
     for (int lineNumber = 1; lines.next(&next); ++lineNumber) {
         const QStringView line = withoutTrailingSpace(next);
         if (line.isEmpty())
@@ -205,6 +209,11 @@ template <typename Finish> void readBlocks(const QString& input, const QList<int
 
         if (const std::optional<QStringView> header = headerText(line)) {
             close();
+            if (++blocks % progressStride == 0) {
+                if (progress.cancelled())
+                    return;
+                progress.report(lines.position(), subject.size());
+            }
             open.emplace(Question::singleKind, header->toString());
             openLine = sourceLine(lineNumber);
             continue;
@@ -240,23 +249,27 @@ template <typename Finish> void readBlocks(const QString& input, const QList<int
 
 } // namespace
 
-std::optional<QList<Question>> TxtParser::parseTxt(
-    const QString& text, QString* /*error*/, QList<TxtBlockReport>* skipped, const QList<int>& sourceLines)
+std::optional<QList<Question>> TxtParser::parseTxt(const QString& text, QString* /*error*/,
+    QList<TxtBlockReport>* skipped, const QList<int>& sourceLines, const ProgressSpan& progress)
 {
     QList<Question> accepted;
     int dropped = 0;
-    readBlocks(text, sourceLines, [&](Question&& question, int line, const std::optional<QString>& problem) {
-        if (problem) {
-            ++dropped;
-            qCDebug(lcCore) << "question at line" << line << "dropped:" << *problem;
-            if (skipped)
-                skipped->append(
-                    TxtBlockReport { int(accepted.size()) + dropped, line, *problem, question.text });
-            return;
-        }
-        question.qnum = accepted.size() + 1;
-        accepted.append(std::move(question));
-    });
+    readBlocks(
+        text, sourceLines,
+        [&](Question&& question, int line, const std::optional<QString>& problem) {
+            if (problem) {
+                ++dropped;
+                qCDebug(lcCore) << "question at line" << line << "dropped:" << *problem;
+                if (skipped)
+                    skipped->append(
+                        TxtBlockReport { int(accepted.size()) + dropped, line, *problem, question.text });
+                return;
+            }
+            question.qnum = accepted.size() + 1;
+            accepted.append(std::move(question));
+        },
+        progress);
+    progress.finish();
     if (dropped > 0)
         qCInfo(lcCore) << "question bank:" << dropped << "invalid questions dropped," << accepted.size()
                        << "kept";

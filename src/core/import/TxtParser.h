@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/Question.h"
+#include "core/task/TaskProgress.h"
 
 #include <QList>
 #include <QString>
@@ -28,8 +29,11 @@ public:
     // of every dropped block, read in the same pass. Lines are read without
     // the pattern engine, so no input is refused now; error and the empty
     // result stay for callers that still handle a refusal.
+    // progress follows the blocks read; once it is cancelled the rest is
+    // skipped and what comes back is unfinished.
     static std::optional<QList<Question>> parseTxt(const QString& text, QString* error = nullptr,
-        QList<TxtBlockReport>* skipped = nullptr, const QList<int>& sourceLines = {});
+        QList<TxtBlockReport>* skipped = nullptr, const QList<int>& sourceLines = {},
+        const ProgressSpan& progress = {});
     // One report per question block, accepted or not, in order.
     static QList<TxtBlockReport> check(const QString& text, const QList<int>& sourceLines = {});
 };

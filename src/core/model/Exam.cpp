@@ -22,10 +22,15 @@ Exam readSettings(const ordered_json& json)
 }
 
 // Each element is released once read.
-void readQuestions(Exam& exam, ordered_json& questions)
+void readQuestions(Exam& exam, ordered_json& questions, const ProgressSpan& progress)
 {
     exam.questions.reserve(qsizetype(questions.size()));
     for (std::size_t i = 0; i < questions.size(); ++i) {
+        if (i % progressStride == 0) {
+            if (progress.cancelled())
+                return;
+            progress.report(qint64(i), qint64(questions.size()));
+        }
         // Named only when something is wrong: a file may hold a million.
         const auto path
             = [i]() -> QString { return QStringLiteral("questions[") + QString::number(i) + u']'; };
@@ -39,16 +44,17 @@ void readQuestions(Exam& exam, ordered_json& questions)
         }
         element = nullptr;
     }
+    progress.finish();
 }
 
 } // namespace
 
-Exam Exam::fromJson(ordered_json&& json)
+Exam Exam::fromJson(ordered_json&& json, const ProgressSpan& progress)
 {
     Exam exam = readSettings(json);
     // readArray checks the shape and finds the same element as find.
     if (json::readArray(json, "questions"))
-        readQuestions(exam, *json.find("questions"));
+        readQuestions(exam, *json.find("questions"), progress);
     return exam;
 }
 

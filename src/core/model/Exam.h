@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/Question.h"
+#include "core/task/TaskProgress.h"
 
 #include <QList>
 #include <QString>
@@ -23,7 +24,8 @@ struct Exam {
     // shape (for example "questions[3].choices must be an array"). Empties
     // json as it goes: each question's JSON is released once read, so a large
     // document and its records never peak together.
-    static Exam fromJson(ordered_json&& json);
+    // Stops between two questions once progress is cancelled.
+    static Exam fromJson(ordered_json&& json, const ProgressSpan& progress = {});
     ordered_json toJson() const;
 
     bool operator==(const Exam&) const = default;

@@ -11,12 +11,13 @@
 
 namespace quizmoor {
 
-QByteArray ExamFile::serialize(const Exam& exam)
+QByteArray ExamFile::serialize(const Exam& exam, const ProgressSpan& progress)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    write(exam, buffer);
+    if (!write(exam, buffer, progress))
+        return {};
     return bytes;
 }
 
@@ -124,7 +125,7 @@ void writeQuestion(json::JsonStream& out, const Question& q)
 
 } // namespace
 
-bool ExamFile::write(const Exam& exam, QIODevice& device)
+bool ExamFile::write(const Exam& exam, QIODevice& device, const ProgressSpan& progress)
 {
     json::JsonStream out(device);
     out.beginObject();
@@ -146,11 +147,21 @@ bool ExamFile::write(const Exam& exam, QIODevice& device)
     out.boolean(exam.randomQuestions);
     out.key("questions");
     out.beginArray();
-    for (const Question& question : exam.questions)
-        writeQuestion(out, question);
+    const qsizetype count = exam.questions.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        // Looked at now and then: a file may hold a million questions.
+        if (i % progressStride == 0) {
+            if (progress.cancelled())
+                return false;
+            progress.report(i, count);
+        }
+        writeQuestion(out, exam.questions.at(i));
+    }
     out.endArray();
     out.endObject();
-    return out.finish();
+    const bool written = out.finish();
+    progress.finish();
+    return written;
 }
 
 namespace {
@@ -190,7 +201,7 @@ namespace {
 
 // The document is emptied while read, which releases each question's JSON
 // as soon as its record exists.
-std::optional<Exam> examFrom(ordered_json&& document, QString* error)
+std::optional<Exam> examFrom(ordered_json&& document, QString* error, const ProgressSpan& progress)
 {
     if (!document.is_object()) {
         if (error)
@@ -198,7 +209,7 @@ std::optional<Exam> examFrom(ordered_json&& document, QString* error)
         return std::nullopt;
     }
     try {
-        return Exam::fromJson(std::move(document));
+        return Exam::fromJson(std::move(document), progress);
     } catch (const JsonShapeError& e) {
         if (error)
             *error = e.message();
@@ -208,7 +219,12 @@ std::optional<Exam> examFrom(ordered_json&& document, QString* error)
 
 } // namespace
 
-std::optional<Exam> ExamFile::read(const QByteArray& bytes, QString* error)
+namespace {
+// Parsing the text takes about half the time, making the records the rest.
+constexpr int parseShare = 50;
+} // namespace
+
+std::optional<Exam> ExamFile::read(const QByteArray& bytes, QString* error, const ProgressSpan& progress)
 {
     QString parseError;
     std::optional<ordered_json> document = json::parseFileBytes(bytes, &parseError);
@@ -217,7 +233,14 @@ std::optional<Exam> ExamFile::read(const QByteArray& bytes, QString* error)
             *error = parseError;
         return std::nullopt;
     }
-    return examFrom(std::move(*document), error);
+    if (progress.cancelled())
+        return std::nullopt;
+    progress.report(parseShare, 100);
+    std::optional<Exam> exam
+        = examFrom(std::move(*document), error, progress.part(parseShare, 100 - parseShare, 100));
+    if (progress.cancelled())
+        return std::nullopt;
+    return exam;
 }
 
 } // namespace quizmoor

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/Exam.h"
+#include "core/task/TaskProgress.h"
 
 #include <QByteArray>
 #include <QIODevice>
@@ -18,10 +19,12 @@ public:
 
     // The exam's JSON, indented by two spaces per level, without a final
     // line break. Empty image data is filled from image paths as it is written.
-    static QByteArray serialize(const Exam& exam);
+    // Empty when progress was cancelled.
+    static QByteArray serialize(const Exam& exam, const ProgressSpan& progress = {});
     // Writes what serialize gives straight to the device, a piece at a time,
-    // so the document never exists whole in memory. False when a write failed.
-    static bool write(const Exam& exam, QIODevice& device);
+    // so the document never exists whole in memory. False when a write failed
+    // or progress was cancelled, which stops it between two questions.
+    static bool write(const Exam& exam, QIODevice& device, const ProgressSpan& progress = {});
 
     // The file name for a title: every character but ASCII letters, digits,
     // "_", "." and "-" becomes "_" (per UTF-16 code unit), ending in ".exam".
@@ -30,8 +33,10 @@ public:
 
     // Reads an exam from the bytes of a file (malformed UTF-8 is replaced).
     // Nothing, with a readable reason in error, when the bytes are not JSON,
-    // not an object, or a value has the wrong shape.
-    static std::optional<Exam> read(const QByteArray& bytes, QString* error = nullptr);
+    // not an object, or a value has the wrong shape; nothing as well once
+    // progress is cancelled.
+    static std::optional<Exam> read(
+        const QByteArray& bytes, QString* error = nullptr, const ProgressSpan& progress = {});
 };
 
 } // namespace quizmoor

@@ -221,22 +221,41 @@ QByteArray imagePathToBase64(const QString& path)
 
 namespace {
 
+bool needsFill(const QByteArray& data, const QString& path)
+{
+    return !path.isEmpty() && isBlank(data) && !text::trimmed(path).isEmpty();
+}
+
 void fillFromPath(QByteArray& data, const QString& path)
 {
-    if (isBlank(data) && !text::trimmed(path).isEmpty())
+    if (needsFill(data, path))
         data = imagePathToBase64(path);
 }
 
 } // namespace
 
-void embedImagesIntoExam(Exam& exam)
+void embedImagesIntoExam(Exam& exam, const ProgressSpan& progress)
 {
-    for (Question& question : exam.questions) {
+    const qsizetype count = exam.questions.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        if (progress.cancelled())
+            return;
+        progress.report(i, count);
+        // A question with all its pictures needs no copy of the list.
+        const Question& given = exam.questions.at(i);
+        const bool incomplete = needsFill(given.imageData, given.imagePath)
+            || needsFill(given.answerImageData, given.answerImagePath)
+            || std::any_of(given.choices.cbegin(), given.choices.cend(),
+                [](const Choice& c) { return needsFill(c.imageData, c.imagePath); });
+        if (!incomplete)
+            continue;
+        Question& question = exam.questions[i];
         fillFromPath(question.imageData, question.imagePath);
         fillFromPath(question.answerImageData, question.answerImagePath);
         for (Choice& choice : question.choices)
             fillFromPath(choice.imageData, choice.imagePath);
     }
+    progress.finish();
 }
 
 } // namespace quizmoor::images

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/task/TaskProgress.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -59,8 +61,9 @@ qint64 decodePictureCalls();
 QByteArray imagePathToBase64(const QString& path);
 
 // Fills every empty image data field of the exam from its path. Existing
-// data is never replaced; drag-and-drop boxes are left alone.
-void embedImagesIntoExam(Exam& exam);
+// data is never replaced; drag-and-drop boxes are left alone. Stops between
+// two questions once progress is cancelled.
+void embedImagesIntoExam(Exam& exam, const ProgressSpan& progress = {});
 
 } // namespace images
 } // namespace quizmoor

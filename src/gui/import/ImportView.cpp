@@ -7,7 +7,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -45,17 +44,9 @@ ImportView::ImportView(std::function<void()> onImport, QWidget* parent)
             m_onImport();
     });
 
-    m_busy = new QProgressBar(body);
-    m_busy->setObjectName(QStringLiteral("importBusy"));
-    m_busy->setRange(0, 0);
-    m_busy->setTextVisible(false);
-    m_busy->setFixedSize(160, 4);
-    m_busy->hide();
-
     auto* row = new QHBoxLayout;
     row->setSpacing(16);
     row->addWidget(m_button);
-    row->addWidget(m_busy, 0, Qt::AlignVCenter);
     row->addStretch(1);
 
     auto* hint
@@ -82,7 +73,7 @@ ImportView::ImportView(std::function<void()> onImport, QWidget* parent)
 
 void ImportView::setBusy(bool busy)
 {
-    m_busy->setVisible(busy);
+    // The window's task panel shows how far the import is.
     m_button->setEnabled(!busy);
 }
 

@@ -4,7 +4,6 @@
 
 #include <functional>
 
-class QProgressBar;
 class QPushButton;
 
 namespace quizmoor {
@@ -22,7 +21,6 @@ public:
 private:
     std::function<void()> m_onImport;
     QPushButton* m_button = nullptr;
-    QProgressBar* m_busy = nullptr;
 };
 
 } // namespace quizmoor

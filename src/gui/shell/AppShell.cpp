@@ -5,6 +5,7 @@
 #include "core/model/ImageData.h"
 #include "core/session/ResultExport.h"
 #include "core/session/ResultReport.h"
+#include "core/task/TaskProgress.h"
 #include "gui/Logging.h"
 #include "gui/builder/BuilderView.h"
 #include "gui/exam/AttemptJournal.h"
@@ -20,6 +21,7 @@
 #include "gui/shell/NavigationRail.h"
 #include "gui/shell/SnackBar.h"
 #include "gui/shell/SystemUser.h"
+#include "gui/shell/TaskPanel.h"
 #include "platform/Clock.h"
 #include "platform/ConfirmDialog.h"
 #include "platform/FileSaver.h"
@@ -97,6 +99,11 @@ AppShell::AppShell(PlatformRegistry& registry, QWidget* parent)
     layout->addWidget(column, 1);
 
     m_snackBar = new SnackBar(this);
+    m_taskPanel = new TaskPanel(this);
+    connect(m_taskPanel, &TaskPanel::visibilityChanged, this, [this] {
+        // Messages stack above a task under way rather than hide it.
+        m_snackBar->setBottomInset(m_taskPanel->isVisible() ? m_taskPanel->height() + 8 : 0);
+    });
 
     const auto now = [this] {
         const auto* clock = m_registry.get<Clock>();
@@ -279,6 +286,7 @@ void AppShell::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     m_rail->setExtended(event->size().width() >= extendedRailMinWidth);
+    m_taskPanel->reposition();
     m_snackBar->reposition();
 }
 
@@ -371,9 +379,10 @@ void AppShell::writeExam(FileSaver* saver, const QString& path)
     // the worker too.
     writeFile(
         saver, path,
-        [exam = m_exam]() mutable {
-            images::embedImagesIntoExam(exam);
-            return ExamFile::serialize(exam);
+        [exam = m_exam](const ProgressSpan& progress) mutable {
+            // Pictures are rarely missing: embedding is mostly a quick look.
+            images::embedImagesIntoExam(exam, progress.part(0, 1, 10));
+            return ExamFile::serialize(exam, progress.part(1, 9, 10));
         },
         [this, changes] {
             m_savedChanges = changes;
@@ -402,19 +411,30 @@ void AppShell::saveAs(const QString& proposedName, const QString& mimeType,
         });
 }
 
-void AppShell::writeFile(
-    FileSaver* saver, const QString& path, std::function<QByteArray()> make, std::function<void()> saved)
+void AppShell::writeFile(FileSaver* saver, const QString& path,
+    std::function<QByteArray(const ProgressSpan&)> make, std::function<void()> saved)
 {
     // Written on a worker thread, so the window stays responsive.
     setCursor(Qt::BusyCursor);
+    const QString fileName = QFileInfo(path).fileName();
+    auto progress = std::make_shared<TaskProgress>();
+    m_taskPanel->start(QStringLiteral("Saving ") + fileName, progress, [progress] { progress->cancel(); });
     auto* watcher = new QFutureWatcher<SaveResult>(this);
     connect(watcher, &QFutureWatcher<SaveResult>::finished, this,
-        [this, watcher, path, saved = std::move(saved)] {
+        [this, watcher, path, fileName, progress, saved = std::move(saved)] {
             const SaveResult result = watcher->result();
             watcher->deleteLater();
             unsetCursor();
+            m_taskPanel->finish();
             if (result.saved()) {
                 saved();
+                return;
+            }
+            // A save the saver itself called off says nothing; one cancelled
+            // in the window is confirmed.
+            if (result.outcome == SaveResult::Outcome::Cancelled) {
+                if (progress->isCancelled())
+                    snack(QStringLiteral("Save of ") + fileName + QStringLiteral(" cancelled"));
                 return;
             }
             qCWarning(lcGui) << "not saved to" << path << ":" << result.error;
@@ -423,8 +443,17 @@ void AppShell::writeFile(
             snack(QStringLiteral("Could not save ") + QFileInfo(path).fileName() + QStringLiteral(": ")
                 + reason);
         });
-    m_saving
-        = QtConcurrent::run([saver, path, make = std::move(make)] { return saver->write(path, make()); });
+    m_saving = QtConcurrent::run([saver, path, make = std::move(make), progress] {
+        const ProgressSpan span(progress.get());
+        const QByteArray bytes = make(span.part(0, 9, 10));
+        // A cancel that comes once the file is written is too late: the
+        // file is there, and the window says so.
+        if (progress->isCancelled())
+            return SaveResult { SaveResult::Outcome::Cancelled, {}, {} };
+        SaveResult result = saver->write(path, bytes);
+        span.finish();
+        return result;
+    });
     watcher->setFuture(m_saving);
 }
 
@@ -436,7 +465,7 @@ void AppShell::exportResults(CsvExport kind)
             // The list as it is once the place is chosen, unsaved results too.
             writeFile(
                 saver, path,
-                [answers, records = m_results->records()] {
+                [answers, records = m_results->records()](const ProgressSpan&) {
                     return answers ? resultexport::answersCsv(records) : resultexport::attemptsCsv(records);
                 },
                 [this, path] { snack(QStringLiteral("Saved ") + QFileInfo(path).fileName()); });
@@ -450,7 +479,7 @@ void AppShell::saveReport(const ResultRecord& record)
             // Drawn here: the fonts belong to this thread.
             const QByteArray pdf = resultReportPdf(record);
             writeFile(
-                saver, path, [pdf] { return pdf; },
+                saver, path, [pdf](const ProgressSpan&) { return pdf; },
                 [this, path] { snack(QStringLiteral("Saved ") + QFileInfo(path).fileName()); });
         });
 }
@@ -489,34 +518,57 @@ void AppShell::importOpenedFile(OpenedFile file)
     // the exam changes in one step on this thread when reading is done.
     m_importing = true;
     QTimer::singleShot(100, this, [this] { setImportBusy(m_importing); });
+    auto progress = std::make_shared<TaskProgress>();
+    m_importProgress = progress;
+    const QString name = file.name;
+    m_taskPanel->start(QStringLiteral("Importing ") + name, progress, [this, name] { cancelImport(name); });
     auto* watcher = new QFutureWatcher<ImportResult>(this);
-    connect(watcher, &QFutureWatcher<ImportResult>::finished, this, [this, watcher, name = file.name] {
-        const ImportResult result = watcher->result();
+    connect(watcher, &QFutureWatcher<ImportResult>::finished, this, [this, watcher, progress, name] {
+        auto result = std::make_shared<ImportResult>(watcher->future().takeResult());
         watcher->deleteLater();
-        finishImport(result, name);
+        // A cancelled import is over for the window already, whatever the
+        // worker managed before it saw the cancel.
+        if (progress->isCancelled())
+            return;
+        m_importProgress.reset();
+        m_taskPanel->finish();
+        finishImport(std::move(result), name);
     });
-    watcher->setFuture(QtConcurrent::run(
-        [name = file.name, bytes = std::move(file.bytes)] { return Importer::importFile(name, bytes); }));
+    watcher->setFuture(QtConcurrent::run([file = std::move(file), progress] {
+        const ProgressSpan span(progress.get());
+        return file.deferred ? Importer::importPath(file.name, file.path, span)
+                             : Importer::importFile(file.name, file.bytes, span);
+    }));
 }
 
-void AppShell::finishImport(const ImportResult& result, const QString& name)
+void AppShell::cancelImport(const QString& name)
 {
-    if (result.failed()) {
+    if (!m_importProgress)
+        return;
+    m_importProgress->cancel();
+    m_importProgress.reset();
+    endImport();
+    snack(QStringLiteral("Import of ") + name + QStringLiteral(" cancelled"));
+}
+
+void AppShell::finishImport(std::shared_ptr<ImportResult> result, const QString& name)
+{
+    if (result->failed()) {
         endImport();
-        tellImport(result, name);
+        tellImport(*result, name);
         return;
     }
     // Appending questions loses nothing; replacing unsaved work asks first.
-    if (result.kind != ImportResult::Kind::Exam || !hasUnsavedChanges()) {
+    if (result->kind != ImportResult::Kind::Exam || !hasUnsavedChanges()) {
         endImport();
-        mergeImport(result, name);
+        mergeImport(std::move(*result), name);
         return;
     }
     // No question inside the exam view: it waits for the attempt to end.
     afterAttempt([this, result, name] { confirmReplace(result, name); });
 }
 
-void AppShell::confirmReplace(const ImportResult& result, const QString& name)
+void AppShell::confirmReplace(std::shared_ptr<ImportResult> result, const QString& name)
 {
     auto* dialog = m_registry.get<ConfirmDialog>();
     if (!dialog) {
@@ -534,14 +586,24 @@ void AppShell::confirmReplace(const ImportResult& result, const QString& name)
             return;
         self->endImport();
         if (confirmed)
-            self->mergeImport(result, name);
+            self->mergeImport(std::move(*result), name);
     });
 }
 
-void AppShell::mergeImport(const ImportResult& result, const QString& name)
+void AppShell::mergeImport(ImportResult&& result, const QString& name)
 {
     const bool replaces = result.kind == ImportResult::Kind::Exam;
-    Importer::merge(m_exam, ImportResult(result));
+    ImportResult told;
+    told.kind = result.kind;
+    told.message = result.message;
+    told.skipped = result.skipped;
+    Exam previous;
+    if (replaces)
+        previous = std::exchange(m_exam, Exam());
+    Importer::merge(m_exam, std::move(result));
+    // Freeing a large exam takes a while; the window need not wait for it.
+    if (previous.questions.size() > 1000)
+        (void)QtConcurrent::run([previous = std::move(previous)] {});
     ++m_changes;
     if (replaces)
         m_savedChanges = m_changes; // a freshly opened exam file has nothing unsaved
@@ -551,7 +613,7 @@ void AppShell::mergeImport(const ImportResult& result, const QString& name)
         redraw();
     else
         rebuildPage();
-    tellImport(result, name);
+    tellImport(told, name);
 }
 
 void AppShell::endImport()

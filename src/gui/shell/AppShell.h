@@ -30,6 +30,9 @@ class PlatformRegistry;
 class AttemptJournal;
 class ResultHistory;
 class SnackBar;
+class TaskPanel;
+class TaskProgress;
+class ProgressSpan;
 struct ImportResult;
 enum class CsvExport;
 
@@ -88,16 +91,20 @@ private:
     void saveAs(const QString& proposedName, const QString& mimeType,
         std::function<void(FileSaver*, const QString&)> write);
     // Writes what make gives to path on a worker thread, then calls saved
-    // or says why it failed.
-    void writeFile(
-        FileSaver* saver, const QString& path, std::function<QByteArray()> make, std::function<void()> saved);
+    // or says why it failed. make follows its progress span and gives up
+    // once it is cancelled: nothing is written then.
+    void writeFile(FileSaver* saver, const QString& path, std::function<QByteArray(const ProgressSpan&)> make,
+        std::function<void()> saved);
     void exportResults(CsvExport kind);
     void saveReport(const ResultRecord& record);
     void importExamText();
     void importOpenedFile(OpenedFile file);
-    void finishImport(const ImportResult& result, const QString& name);
-    void confirmReplace(const ImportResult& result, const QString& name);
-    void mergeImport(const ImportResult& result, const QString& name);
+    // The result is shared by the steps that may wait for an answer, and
+    // moved into the exam at the end: a large import is never copied.
+    void finishImport(std::shared_ptr<ImportResult> result, const QString& name);
+    void confirmReplace(std::shared_ptr<ImportResult> result, const QString& name);
+    void mergeImport(ImportResult&& result, const QString& name);
+    void cancelImport(const QString& name);
     void endImport();
     void examEdited();
     // Shows the message now, or once the running attempt has ended.
@@ -126,6 +133,7 @@ private:
     bool m_exitWhenStored = false;
     int m_pageIndex = BuilderPage;
     bool m_importing = false;
+    std::shared_ptr<TaskProgress> m_importProgress; // of the import under way
     // Counts changes of the exam; equal to m_savedChanges when nothing is
     // unsaved.
     quint64 m_changes = 0;
@@ -148,6 +156,7 @@ private:
     QVBoxLayout* m_pageLayout = nullptr;
     QWidget* m_page = nullptr;
     SnackBar* m_snackBar = nullptr;
+    TaskPanel* m_taskPanel = nullptr;
 };
 
 } // namespace quizmoor

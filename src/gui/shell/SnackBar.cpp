@@ -124,7 +124,14 @@ void SnackBar::reposition()
         natural += m_action->sizeHint().width() + 16;
     const int w = qBound(qMin(344, available), qMax(natural, sizeHint().width() + 40), qMin(640, available));
     const int h = heightForWidth(w) > 0 ? heightForWidth(w) : sizeHint().height();
-    setGeometry((parentWidget()->width() - w) / 2, parentWidget()->height() - h - 24, w, h);
+    setGeometry((parentWidget()->width() - w) / 2, parentWidget()->height() - h - 24 - m_bottomInset, w, h);
+}
+
+void SnackBar::setBottomInset(int inset)
+{
+    m_bottomInset = inset;
+    if (isVisible())
+        reposition();
 }
 
 } // namespace quizmoor

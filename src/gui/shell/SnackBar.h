@@ -32,8 +32,10 @@ public:
     QString currentText() const { return m_current.text; }
     QStringList pending() const;
 
-    // Keeps the bar at the bottom centre of its parent.
+    // Keeps the bar at the bottom centre of its parent, inset above anything
+    // that sits at the bottom already.
     void reposition();
+    void setBottomInset(int inset);
 
 signals:
     void messageShown(const QString& text);
@@ -54,6 +56,7 @@ private:
     QTimer* m_timer;
     Message m_current;
     QList<Message> m_pending;
+    int m_bottomInset = 0;
 };
 
 } // namespace quizmoor

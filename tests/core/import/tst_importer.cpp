@@ -1,8 +1,12 @@
 #include "core/import/Importer.h"
 #include "core/import/QuestionTextAutoFormatter.h"
 #include "core/import/TxtParser.h"
+#include "core/model/ExamFile.h"
+#include "core/task/TaskProgress.h"
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace quizmoor;
@@ -39,6 +43,30 @@ QByteArray utf16(const QString& text, bool bigEndian)
         bytes.append(bigEndian ? high : low).append(bigEndian ? low : high);
     }
     return bytes;
+}
+
+// More questions than one progress stride, and more bytes than one read of a
+// large file, so the watched paths loop for real.
+QByteArray largeExam()
+{
+    Exam exam;
+    exam.title = QStringLiteral("Large");
+    for (int i = 0; i < 3 * progressStride; ++i) {
+        Question q(QStringLiteral("single"), QStringLiteral("Q") + QString::number(i));
+        q.choices = { Choice { QStringLiteral("A"), QStringLiteral("a"), {}, {} } };
+        q.correct = { QStringLiteral("A") };
+        exam.questions << q;
+    }
+    exam.questions.first().imageData = QByteArray(5 << 20, 'A');
+    return ExamFile::serialize(exam);
+}
+
+QByteArray largeBank(const QByteArray& header)
+{
+    QByteArray bank;
+    for (int i = 1; i <= 3 * progressStride; ++i)
+        bank += header + QByteArray::number(i) + "\nPick B\nA. one\nB. two\nAnswer: B\n\n";
+    return bank;
 }
 
 } // namespace
@@ -185,6 +213,83 @@ private slots:
                 checked << report.line;
         }
         QCOMPARE(checked, expected);
+    }
+
+    // Watching changes nothing read and ends full; a cancel before the end
+    // leaves nothing, whether the file is read here or from its path.
+    void progressEndsFullAndCancelKeepsNothing_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("exam file") << QStringLiteral("large.exam") << largeExam();
+        QTest::newRow("QUESTION NO: bank") << QStringLiteral("large.txt") << largeBank("QUESTION NO: ");
+        QTest::newRow("Q: bank") << QStringLiteral("large.txt") << largeBank("Q: ");
+    }
+    void progressEndsFullAndCancelKeepsNothing()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, bytes);
+        const ImportResult plain = Importer::importFile(fileName, bytes);
+        QVERIFY(!plain.failed());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(fileName);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        file.close();
+
+        for (const bool fromPath : { false, true }) {
+            TaskProgress watched;
+            const ImportResult result = fromPath
+                ? Importer::importPath(fileName, path, ProgressSpan(&watched))
+                : Importer::importFile(fileName, bytes, ProgressSpan(&watched));
+            QCOMPARE(result.kind, plain.kind);
+            QCOMPARE(result.message, plain.message);
+            QCOMPARE(result.exam, plain.exam);
+            QCOMPARE(result.questions, plain.questions);
+            QCOMPARE(watched.permille(), TaskProgress::scale);
+
+            TaskProgress stopped;
+            stopped.cancel();
+            const ImportResult cancelled = fromPath
+                ? Importer::importPath(fileName, path, ProgressSpan(&stopped))
+                : Importer::importFile(fileName, bytes, ProgressSpan(&stopped));
+            QVERIFY(cancelled.cancelled());
+            QCOMPARE(cancelled.exam, Exam());
+            QVERIFY(cancelled.questions.isEmpty());
+        }
+        QVERIFY(Importer::importPath(fileName, dir.filePath(QStringLiteral("gone.txt")))
+                    .message.endsWith(QStringLiteral(" cannot be read: the file does not exist")));
+    }
+
+    // A cancelled save writes nothing after the question it stopped at.
+    void cancelledWritingStops()
+    {
+        const std::optional<Exam> exam = ExamFile::read(largeExam());
+        QVERIFY(exam);
+        TaskProgress stopped;
+        stopped.cancel();
+        QVERIFY(ExamFile::serialize(*exam, ProgressSpan(&stopped)).isEmpty());
+        TaskProgress watched;
+        QCOMPARE(ExamFile::serialize(*exam, ProgressSpan(&watched)), ExamFile::serialize(*exam));
+        QCOMPARE(watched.permille(), TaskProgress::scale);
+    }
+
+    // Parts of a step share its range; the whole never goes back.
+    void spansMapOntoTheWhole()
+    {
+        TaskProgress progress;
+        const ProgressSpan whole(&progress);
+        const ProgressSpan second = whole.part(1, 1, 4);
+        second.report(1, 2);
+        QCOMPARE(progress.permille(), 375);
+        whole.report(1, 10);
+        QCOMPARE(progress.permille(), 375);
+        second.part(1, 1, 2).finish();
+        QCOMPARE(progress.permille(), 500);
+        whole.report(qint64(1) << 40, qint64(1) << 41); // no overflow on huge totals
+        QCOMPARE(progress.permille(), 500);
+        ProgressSpan().report(1, 1); // unwatched: nothing to tell, nothing to crash
+        QVERIFY(!ProgressSpan().cancelled());
     }
 };
 

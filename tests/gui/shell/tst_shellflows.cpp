@@ -13,6 +13,7 @@
 #include "gui/exam/TakeExamView.h"
 #include "gui/shell/AppShell.h"
 #include "gui/shell/SnackBar.h"
+#include "gui/shell/TaskPanel.h"
 #include "platform/PlatformRegistry.h"
 #include "support/DragDropFixture.h"
 #include "support/TestRegistry.h"
@@ -21,6 +22,7 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QDialog>
+#include <QFutureWatcher>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -1245,6 +1247,63 @@ private slots:
         QTest::mouseClick(
             report->findChild<QPushButton*>(QStringLiteral("importReportClose")), Qt::LeftButton);
         QTRY_VERIFY(!m_shell->findChild<QDialog*>(QStringLiteral("importReportDialog")));
+    }
+
+    // A long import or save shows its file and how far it is, and goes when
+    // it is done; the panel shows at once here, as after half a second.
+    void longTasksShowTheirFileUntilDone()
+    {
+        start();
+        auto* panel = find<TaskPanel>("taskPanel");
+        panel->setShowDelay(0);
+        m_shell->setPageIndex(AppShell::ImportPage);
+        queueFile(QStringLiteral("bank.txt"), "Q: 1 Pick B\nA. one\nB. two\nAnswer: B\n");
+        click("importFileButton");
+        QVERIFY(panel->isVisible());
+        QCOMPARE(panel->title(), QStringLiteral("Importing bank.txt"));
+        QTRY_VERIFY(!panel->isVisible());
+        QCOMPARE(m_shell->exam().questions.size(), 1);
+
+        m_shell->setPageIndex(AppShell::BuilderPage);
+        click("saveExamButton");
+        QVERIFY(panel->isVisible());
+        QCOMPARE(panel->title(), QStringLiteral("Saving Untitled_Exam.exam"));
+        QTRY_VERIFY(!panel->isVisible());
+        QCOMPARE(m_fakes.fileSaver->requests.first().bytes, ExamFile::serialize(m_shell->exam()));
+    }
+
+    // Cancel ends the import for the window at once: the exam stays as it
+    // was whatever the worker still does, and the next import may start.
+    void cancellingAnImportLeavesTheExamAsItWas_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("exam file") << QStringLiteral("other.exam") << otherExam();
+        QTest::newRow("bank") << QStringLiteral("bank.txt")
+                              << QByteArray("Q: 1 Pick B\nA. one\nB. two\nAnswer: B\n");
+    }
+    void cancellingAnImportLeavesTheExamAsItWas()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, bytes);
+        startWithMine();
+        const Exam before = m_shell->exam();
+        auto* panel = find<TaskPanel>("taskPanel");
+        panel->setShowDelay(0);
+        m_shell->setPageIndex(AppShell::ImportPage);
+        queueFile(fileName, bytes);
+        click("importFileButton");
+        QVERIFY(m_shell->isImporting());
+        click("taskCancel");
+        QVERIFY(!panel->isVisible());
+        QVERIFY(!m_shell->isImporting());
+        QCOMPARE(shownMessages(),
+            QStringList { QStringLiteral("Import of ") + fileName + QStringLiteral(" cancelled") });
+        // The worker's end reaches the window and changes nothing.
+        QTRY_VERIFY(m_shell->findChildren<QFutureWatcherBase*>(Qt::FindDirectChildrenOnly).isEmpty());
+        QCOMPARE(m_shell->exam(), before);
+        QCOMPARE(shownMessages().size(), 1);
+        QVERIFY(find<QPushButton>("importFileButton")->isEnabled());
     }
 
     void cancelledImportSaysNothing()
