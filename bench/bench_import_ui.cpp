@@ -61,25 +61,23 @@ public:
     std::atomic<qint64> written { 0 };
 };
 
-// The longest busy stretch of the UI thread while watching.
+// The longest time the UI thread could not answer: a timer asks every
+// tickMs, and a tick that comes late by more than that was held up by work
+// on the UI thread (or by the machine, which is why a run is repeated).
 class FrameWatch {
 public:
+    static constexpr int tickMs = 4;
+
     FrameWatch()
     {
-        auto* dispatcher = QAbstractEventDispatcher::instance();
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [this] {
-            if (!m_busy.isValid())
-                m_busy.start();
-        });
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [this] {
-            if (!m_busy.isValid())
-                return;
-            const double ms = double(m_busy.nsecsElapsed()) / 1e6;
-            m_busy.invalidate();
-            if (!m_watching)
-                return;
-            m_longest = std::max(m_longest, ms);
-            if (ms > 50)
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(tickMs);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const double gap = double(m_since.nsecsElapsed()) / 1e6;
+            m_since.restart();
+            const double held = gap - tickMs;
+            m_longest = std::max(m_longest, held);
+            if (held > 50)
                 ++m_over50;
         });
     }
@@ -87,15 +85,16 @@ public:
     {
         m_longest = 0;
         m_over50 = 0;
-        m_watching = true;
+        m_since.start();
+        m_timer.start();
     }
-    void end() { m_watching = false; }
+    void end() { m_timer.stop(); }
     double longest() const { return m_longest; }
     int over50() const { return m_over50; }
 
 private:
-    QElapsedTimer m_busy;
-    bool m_watching = false;
+    QTimer m_timer;
+    QElapsedTimer m_since;
     double m_longest = 0;
     int m_over50 = 0;
 };
@@ -121,7 +120,7 @@ Figures watch(FrameWatch& frames, const std::function<void()> startTask, const s
 
 void print(const char* what, const QString& file, const Figures& f)
 {
-    std::printf("%-8s %-28s %8.0f ms   longest UI stretch %6.1f ms   stretches over 50 ms: %d\n", what,
+    std::printf("%-8s %-28s %8.0f ms   UI thread held at most %6.1f ms   times over 50 ms: %d\n", what,
         qPrintable(QFileInfo(file).fileName()), f.seconds * 1000, f.longestMs, f.over50);
 }
 
@@ -151,17 +150,19 @@ int main(int argc, char** argv)
     screen.start(16);
     FrameWatch frames;
 
-    // The CLI's read of the exam file: its bytes, then the records.
-    QElapsedTimer cliTimer;
-    cliTimer.start();
-    {
+    // The CLI's read of the exam file: its bytes, then the records; the best
+    // of three, the first of which also brings the file into the cache.
+    double cliSeconds = 1e300;
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer cliTimer;
+        cliTimer.start();
         const fileread::Result read = fileread::readWhole(examPath);
         if (!read.error.isEmpty() || !ExamFile::read(read.bytes)) {
             std::fprintf(stderr, "%s is not a readable exam file\n", argv[1]);
             return 1;
         }
+        cliSeconds = std::min(cliSeconds, double(cliTimer.nsecsElapsed()) / 1e9);
     }
-    const double cliSeconds = double(cliTimer.nsecsElapsed()) / 1e9;
 
     const auto importing = [&](const QString& path) {
         return [&shell, &chooser, path] {
@@ -173,9 +174,11 @@ int main(int argc, char** argv)
     };
     const auto imported = [&shell] { return !shell.isImporting(); };
 
+    // Twice: the second replaces a large exam, whose freeing is timed too.
+    print("import", examPath, watch(frames, importing(examPath), imported));
     const Figures exam = watch(frames, importing(examPath), imported);
     print("import", examPath, exam);
-    std::printf("         the same file read as the CLI reads it: %.0f ms; import / read = %.2f\n",
+    std::printf("         the same file read as the CLI reads it: %.0f ms; second import / read = %.2f\n",
         cliSeconds * 1000, exam.seconds / cliSeconds);
     if (!bankPath.isEmpty())
         print("import", bankPath, watch(frames, importing(bankPath), imported));

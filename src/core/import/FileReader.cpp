@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace quizmoor::fileread {
 
 namespace {
@@ -64,19 +66,22 @@ Result readWhole(const QString& path, const ProgressSpan& progress)
         progress.finish();
         return { std::move(bytes), {} };
     }
-    QByteArray bytes;
-    bytes.reserve(size);
-    for (;;) {
+    // Read in place, a chunk at a time; a file that shrinks meanwhile ends
+    // early, one that grows is read up to the size it had.
+    QByteArray bytes(size, Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < size) {
         if (progress.cancelled())
             return {};
-        progress.report(bytes.size(), size);
-        const QByteArray chunk = file.read(chunkSize);
-        if (file.error() != QFileDevice::NoError)
+        progress.report(done, size);
+        const qint64 got = file.read(bytes.data() + done, std::min(chunkSize, size - done));
+        if (got < 0 || file.error() != QFileDevice::NoError)
             return failed(file);
-        if (chunk.isEmpty())
+        if (got == 0)
             break;
-        bytes.append(chunk);
+        done += got;
     }
+    bytes.truncate(done);
     progress.finish();
     return { std::move(bytes), {} };
 }

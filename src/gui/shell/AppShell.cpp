@@ -522,9 +522,9 @@ void AppShell::importOpenedFile(OpenedFile file)
     m_importProgress = progress;
     const QString name = file.name;
     m_taskPanel->start(QStringLiteral("Importing ") + name, progress, [this, name] { cancelImport(name); });
-    auto* watcher = new QFutureWatcher<ImportResult>(this);
-    connect(watcher, &QFutureWatcher<ImportResult>::finished, this, [this, watcher, progress, name] {
-        auto result = std::make_shared<ImportResult>(watcher->future().takeResult());
+    auto* watcher = new QFutureWatcher<PendingImport>(this);
+    connect(watcher, &QFutureWatcher<PendingImport>::finished, this, [this, watcher, progress, name] {
+        auto pending = std::make_shared<PendingImport>(watcher->future().takeResult());
         watcher->deleteLater();
         // A cancelled import is over for the window already, whatever the
         // worker managed before it saw the cancel.
@@ -532,13 +532,24 @@ void AppShell::importOpenedFile(OpenedFile file)
             return;
         m_importProgress.reset();
         m_taskPanel->finish();
-        finishImport(std::move(result), name);
+        finishImport(std::move(pending), name);
     });
-    watcher->setFuture(QtConcurrent::run([file = std::move(file), progress] {
-        const ProgressSpan span(progress.get());
-        return file.deferred ? Importer::importPath(file.name, file.path, span)
-                             : Importer::importFile(file.name, file.bytes, span);
-    }));
+    watcher->setFuture(
+        QtConcurrent::run([file = std::move(file), progress, base = m_exam.questions, changes = m_changes] {
+            const ProgressSpan span(progress.get());
+            PendingImport pending { file.deferred ? Importer::importPath(file.name, file.path, span)
+                                                  : Importer::importFile(file.name, file.bytes, span),
+                std::nullopt, changes, base.size() };
+            // Appending a large bank touches every question once: done here,
+            // the window only swaps the lists.
+            if (pending.result.kind == ImportResult::Kind::Questions) {
+                Exam combined;
+                combined.questions = base;
+                Importer::merge(combined, ImportResult(pending.result));
+                pending.combined = std::move(combined.questions);
+            }
+            return pending;
+        }));
 }
 
 void AppShell::cancelImport(const QString& name)
@@ -551,24 +562,25 @@ void AppShell::cancelImport(const QString& name)
     snack(QStringLiteral("Import of ") + name + QStringLiteral(" cancelled"));
 }
 
-void AppShell::finishImport(std::shared_ptr<ImportResult> result, const QString& name)
+void AppShell::finishImport(std::shared_ptr<PendingImport> pending, const QString& name)
 {
-    if (result->failed()) {
+    const ImportResult& result = pending->result;
+    if (result.failed()) {
         endImport();
-        tellImport(*result, name);
+        tellImport(result, name);
         return;
     }
     // Appending questions loses nothing; replacing unsaved work asks first.
-    if (result->kind != ImportResult::Kind::Exam || !hasUnsavedChanges()) {
+    if (result.kind != ImportResult::Kind::Exam || !hasUnsavedChanges()) {
         endImport();
-        mergeImport(std::move(*result), name);
+        mergeImport(std::move(*pending), name);
         return;
     }
     // No question inside the exam view: it waits for the attempt to end.
-    afterAttempt([this, result, name] { confirmReplace(result, name); });
+    afterAttempt([this, pending, name] { confirmReplace(pending, name); });
 }
 
-void AppShell::confirmReplace(std::shared_ptr<ImportResult> result, const QString& name)
+void AppShell::confirmReplace(std::shared_ptr<PendingImport> pending, const QString& name)
 {
     auto* dialog = m_registry.get<ConfirmDialog>();
     if (!dialog) {
@@ -581,29 +593,38 @@ void AppShell::confirmReplace(std::shared_ptr<ImportResult> result, const QStrin
             + QStringLiteral(" questions that are not saved."),
         QStringLiteral("Replace"), QStringLiteral("Cancel") };
     const QPointer<AppShell> self(this);
-    dialog->ask(request, [self, result, name](bool confirmed) {
+    dialog->ask(request, [self, pending, name](bool confirmed) {
         if (!self)
             return;
         self->endImport();
         if (confirmed)
-            self->mergeImport(std::move(*result), name);
+            self->mergeImport(std::move(*pending), name);
     });
 }
 
-void AppShell::mergeImport(ImportResult&& result, const QString& name)
+void AppShell::mergeImport(PendingImport&& pending, const QString& name)
 {
+    ImportResult& result = pending.result;
     const bool replaces = result.kind == ImportResult::Kind::Exam;
     ImportResult told;
     told.kind = result.kind;
-    told.message = result.message;
-    told.skipped = result.skipped;
+    told.message = std::move(result.message);
+    told.skipped = std::move(result.skipped);
+    // What goes is freed on a worker: freeing a large exam takes a while.
     Exam previous;
-    if (replaces)
+    QList<Question> appended;
+    if (replaces) {
         previous = std::exchange(m_exam, Exam());
-    Importer::merge(m_exam, std::move(result));
-    // Freeing a large exam takes a while; the window need not wait for it.
-    if (previous.questions.size() > 1000)
-        (void)QtConcurrent::run([previous = std::move(previous)] {});
+        Importer::merge(m_exam, std::move(result));
+    } else if (pending.combined && pending.changes == m_changes) {
+        previous.questions = std::exchange(m_exam.questions, std::move(*pending.combined));
+        appended = std::move(result.questions);
+    } else {
+        // The exam was edited meanwhile: the same merge, on this thread.
+        Importer::merge(m_exam, std::move(result));
+    }
+    if (previous.questions.size() + appended.size() > 1000)
+        (void)QtConcurrent::run([previous = std::move(previous), appended = std::move(appended)] {});
     ++m_changes;
     if (replaces)
         m_savedChanges = m_changes; // a freshly opened exam file has nothing unsaved

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/import/Importer.h"
 #include "core/import/TxtParser.h"
 #include "core/model/Exam.h"
 #include "core/model/ResultRecord.h"
@@ -33,7 +34,6 @@ class SnackBar;
 class TaskPanel;
 class TaskProgress;
 class ProgressSpan;
-struct ImportResult;
 enum class CsvExport;
 
 // The one long-lived screen. It owns the current exam, the results and the
@@ -99,11 +99,20 @@ private:
     void saveReport(const ResultRecord& record);
     void importExamText();
     void importOpenedFile(OpenedFile file);
-    // The result is shared by the steps that may wait for an answer, and
+    // What the worker gives: the result, and for questions to append, the
+    // whole list already appended and numbered, made from the exam's list as
+    // it was when the import started (changes gives the edit count then).
+    struct PendingImport {
+        ImportResult result;
+        std::optional<QList<Question>> combined;
+        quint64 changes = 0;
+        qsizetype baseCount = 0;
+    };
+    // The import is shared by the steps that may wait for an answer, and
     // moved into the exam at the end: a large import is never copied.
-    void finishImport(std::shared_ptr<ImportResult> result, const QString& name);
-    void confirmReplace(std::shared_ptr<ImportResult> result, const QString& name);
-    void mergeImport(ImportResult&& result, const QString& name);
+    void finishImport(std::shared_ptr<PendingImport> pending, const QString& name);
+    void confirmReplace(std::shared_ptr<PendingImport> pending, const QString& name);
+    void mergeImport(PendingImport&& pending, const QString& name);
     void cancelImport(const QString& name);
     void endImport();
     void examEdited();
