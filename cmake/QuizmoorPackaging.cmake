@@ -1,0 +1,28 @@
+# `cpack -G DEB` builds quizmoor_<version>_<arch>.deb from the install rules.
+# Configure with -DCMAKE_INSTALL_PREFIX=/usr (scripts/package does), so the
+# private library folder follows Debian's multiarch layout.
+set(CPACK_PACKAGE_NAME quizmoor)
+set(CPACK_PACKAGE_VENDOR "The Quizmoor developers")
+set(CPACK_PACKAGE_CONTACT "The Quizmoor developers <quizmoor@users.noreply.github.com>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "exam builder and simulator")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Quizmoor builds, imports, takes and reviews exams made of single-choice, multiple-choice, true/false and drag-and-drop-on-a-picture questions. Authors build an exam or import a plain-text question bank; candidates take timed, full-screen exams; every attempt is scored and kept.\n\nquizmoor-cli converts and checks question files and exports the stored results.")
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://github.com/quizmoor/quizmoor")
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_INSTALL_PREFIX}/${QUIZMOOR_PRIVATE_LIBDIR})
+# What dpkg-shlibdeps cannot see: the fonts are opened by path at start-up
+# (gui/widgets/Icons.cpp). The xcb platform and the jpeg and gif readers come
+# with libqt6gui6, png and bmp are built into it, so no plugin package is
+# needed; Wayland sessions run natively with qt6-wayland, through Xwayland
+# without it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-roboto-unhinted, fonts-material-design-icons-iconfont")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+include(CPack)
