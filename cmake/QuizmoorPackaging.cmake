@@ -5,8 +5,15 @@ set(CPACK_PACKAGE_NAME quizmoor)
 set(CPACK_PACKAGE_VENDOR "The Quizmoor developers")
 set(CPACK_PACKAGE_CONTACT "The Quizmoor developers <quizmoor@users.noreply.github.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "exam builder and simulator")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Quizmoor builds, imports, takes and reviews exams made of single-choice, multiple-choice, true/false and drag-and-drop-on-a-picture questions. Authors build an exam or import a plain-text question bank; candidates take timed, full-screen exams; every attempt is scored and kept.\n\nquizmoor-cli converts and checks question files and exports the stored results.")
+# Wrapped by hand: the control file keeps the lines as they are.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+    "Quizmoor builds, imports, takes and reviews exams made of single-choice,"
+    "multiple-choice, true/false and drag-and-drop-on-a-picture questions."
+    "Authors build an exam or import a plain-text question bank; candidates"
+    "take timed, full-screen exams; every attempt is scored and kept."
+    ""
+    "quizmoor-cli converts and checks question files and exports the stored"
+    "results.")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://github.com/quizmoor/quizmoor")
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_STRIP_FILES ON)
