@@ -1,6 +1,7 @@
 # `cpack -G DEB` builds quizmoor_<version>_<arch>.deb from the install rules.
-# Configure with -DCMAKE_INSTALL_PREFIX=/usr (scripts/package does), so the
-# private library folder follows Debian's multiarch layout.
+# A package always installs under /usr; configure with
+# -DCMAKE_INSTALL_PREFIX=/usr (scripts/package does) so the library folder
+# follows Debian's multiarch layout too (lib/<multiarch>/quizmoor).
 set(CPACK_PACKAGE_NAME quizmoor)
 set(CPACK_PACKAGE_VENDOR "The Quizmoor developers")
 set(CPACK_PACKAGE_CONTACT "The Quizmoor developers <quizmoor@users.noreply.github.com>")
@@ -15,14 +16,15 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
     "quizmoor-cli converts and checks question files and exports the stored"
     "results.")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://github.com/quizmoor/quizmoor")
-set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# dpkg-shlibdeps finds quizmoor-app in the package itself through the
+# program's RUNPATH, so only the system libraries become dependencies.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_INSTALL_PREFIX}/${QUIZMOOR_PRIVATE_LIBDIR})
 # What dpkg-shlibdeps cannot see: the fonts are opened by path at start-up
 # (gui/widgets/Icons.cpp). The xcb platform and the jpeg and gif readers come
 # with libqt6gui6, png and bmp are built into it, so no plugin package is
