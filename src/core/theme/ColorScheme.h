@@ -52,8 +52,12 @@ struct ColorScheme {
     // The light "tonal spot" scheme at standard contrast: calm palettes of
     // the seed's hue, the tertiary a sixth of the circle further on.
     static ColorScheme tonalSpotLight(QRgb seed);
+    // The dark form from the same seed and palettes: light tones on dark
+    // surfaces, for working at night.
+    static ColorScheme tonalSpotDark(QRgb seed);
 
 private:
+    static ColorScheme tonalSpotPalettes(QRgb seed);
     ColorScheme(const TonalPalette& primary, const TonalPalette& secondary, const TonalPalette& tertiary,
         const TonalPalette& neutral, const TonalPalette& neutralVariant, const TonalPalette& error);
 };

@@ -134,8 +134,11 @@ void tst_ColorScheme::initTestCase()
     QVERIFY(!m_themes.empty());
     // A reference lacking a role would let that role go unchecked.
     for (const auto& [theme, data] : m_themes.items()) {
-        for (const auto& [role, member] : roles())
-            QVERIFY2(data.at("scheme").contains(role), qPrintable(fromStd(theme + "/" + role)));
+        for (const char* scheme : { "scheme", "schemeDark" }) {
+            for (const auto& [role, member] : roles())
+                QVERIFY2(
+                    data.at(scheme).contains(role), qPrintable(fromStd(theme + "/" + scheme + "/" + role)));
+        }
     }
 }
 
@@ -236,14 +239,18 @@ void tst_ColorScheme::paletteTone()
 void tst_ColorScheme::schemeRole_data()
 {
     QTest::addColumn<QRgb>("seed");
+    QTest::addColumn<bool>("dark");
     QTest::addColumn<QString>("role");
     QTest::addColumn<QString>("expected");
 
     for (const auto& [theme, data] : m_themes.items()) {
         const QRgb seed = parseHex(data.at("seed").get<std::string>());
-        for (const auto& [name, hex] : data.at("scheme").items()) {
-            QTest::addRow("%s/%s", theme.c_str(), name.c_str())
-                << seed << fromStd(name) << fromStd(hex.get<std::string>());
+        for (const bool dark : { false, true }) {
+            const char* scheme = dark ? "schemeDark" : "scheme";
+            for (const auto& [name, hex] : data.at(scheme).items()) {
+                QTest::addRow("%s/%s/%s", theme.c_str(), scheme, name.c_str())
+                    << seed << dark << fromStd(name) << fromStd(hex.get<std::string>());
+            }
         }
     }
 }
@@ -251,12 +258,13 @@ void tst_ColorScheme::schemeRole_data()
 void tst_ColorScheme::schemeRole()
 {
     QFETCH(QRgb, seed);
+    QFETCH(bool, dark);
     QFETCH(QString, role);
     QFETCH(QString, expected);
 
     const auto member = memberNamed(roles(), role);
     QVERIFY2(member, "the reference names a role the scheme does not have");
-    const QRgb actual = ColorScheme::tonalSpotLight(seed).*member;
+    const QRgb actual = (dark ? ColorScheme::tonalSpotDark(seed) : ColorScheme::tonalSpotLight(seed)).*member;
     QCOMPARE(qAlpha(actual), 0xFF);
     QCOMPARE(toHex(actual), expected);
 }
