@@ -25,102 +25,75 @@ ColorScheme ColorScheme::tonalSpotPalettes(QRgb seed)
         TonalPalette::fromHueAndChroma(25.0, 84.0));
 }
 
-ColorScheme ColorScheme::tonalSpotLight(QRgb seed)
+namespace {
+
+// Each role: the palette it is drawn from and its tone in the light and the
+// dark scheme. Contrast between two colours depends on their tones alone, so
+// at standard contrast these fixed tones keep every role pair legible for any
+// seed and no contrast solving is needed. The dark tones mirror the light
+// ones: accents at 80 on 20, containers at 30 under 90, and surfaces
+// stepping up from near black.
+struct Role {
+    QRgb ColorScheme::*role;
+    TonalPalette ColorScheme::*palette;
+    int light;
+    int dark;
+};
+
+constexpr Role roles[] = {
+    { &ColorScheme::primary, &ColorScheme::primaryPalette, 40, 80 },
+    { &ColorScheme::onPrimary, &ColorScheme::primaryPalette, 100, 20 },
+    { &ColorScheme::primaryContainer, &ColorScheme::primaryPalette, 90, 30 },
+    { &ColorScheme::onPrimaryContainer, &ColorScheme::primaryPalette, 30, 90 },
+    { &ColorScheme::secondary, &ColorScheme::secondaryPalette, 40, 80 },
+    { &ColorScheme::onSecondary, &ColorScheme::secondaryPalette, 100, 20 },
+    { &ColorScheme::secondaryContainer, &ColorScheme::secondaryPalette, 90, 30 },
+    { &ColorScheme::onSecondaryContainer, &ColorScheme::secondaryPalette, 30, 90 },
+    { &ColorScheme::tertiary, &ColorScheme::tertiaryPalette, 40, 80 },
+    { &ColorScheme::onTertiary, &ColorScheme::tertiaryPalette, 100, 20 },
+    { &ColorScheme::tertiaryContainer, &ColorScheme::tertiaryPalette, 90, 30 },
+    { &ColorScheme::onTertiaryContainer, &ColorScheme::tertiaryPalette, 30, 90 },
+    { &ColorScheme::error, &ColorScheme::errorPalette, 40, 80 },
+    { &ColorScheme::onError, &ColorScheme::errorPalette, 100, 20 },
+    { &ColorScheme::errorContainer, &ColorScheme::errorPalette, 90, 30 },
+    { &ColorScheme::onErrorContainer, &ColorScheme::errorPalette, 30, 90 },
+    { &ColorScheme::surface, &ColorScheme::neutralPalette, 98, 6 },
+    { &ColorScheme::onSurface, &ColorScheme::neutralPalette, 10, 90 },
+    { &ColorScheme::surfaceVariant, &ColorScheme::neutralVariantPalette, 90, 30 },
+    { &ColorScheme::onSurfaceVariant, &ColorScheme::neutralVariantPalette, 30, 80 },
+    { &ColorScheme::surfaceContainerLowest, &ColorScheme::neutralPalette, 100, 4 },
+    { &ColorScheme::surfaceContainerLow, &ColorScheme::neutralPalette, 96, 10 },
+    { &ColorScheme::surfaceContainer, &ColorScheme::neutralPalette, 94, 12 },
+    { &ColorScheme::surfaceContainerHigh, &ColorScheme::neutralPalette, 92, 17 },
+    { &ColorScheme::surfaceContainerHighest, &ColorScheme::neutralPalette, 90, 22 },
+    { &ColorScheme::outline, &ColorScheme::neutralVariantPalette, 50, 60 },
+    { &ColorScheme::outlineVariant, &ColorScheme::neutralVariantPalette, 80, 30 },
+    { &ColorScheme::shadow, &ColorScheme::neutralPalette, 0, 0 },
+    { &ColorScheme::scrim, &ColorScheme::neutralPalette, 0, 0 },
+    { &ColorScheme::inverseSurface, &ColorScheme::neutralPalette, 20, 90 },
+    { &ColorScheme::inverseOnSurface, &ColorScheme::neutralPalette, 95, 20 },
+    { &ColorScheme::inversePrimary, &ColorScheme::primaryPalette, 80, 40 },
+    { &ColorScheme::surfaceTint, &ColorScheme::primaryPalette, 40, 80 },
+};
+
+} // namespace
+
+ColorScheme ColorScheme::tonalSpot(QRgb seed, bool dark)
 {
     ColorScheme s = tonalSpotPalettes(seed);
-
-    // Contrast between two colours depends on their tones alone, so at
-    // standard contrast these fixed tones keep every role pair legible for
-    // any seed and no contrast solving is needed.
-    const TonalPalette& p = s.primaryPalette;
-    const TonalPalette& sp = s.secondaryPalette;
-    const TonalPalette& tp = s.tertiaryPalette;
-    const TonalPalette& n = s.neutralPalette;
-    const TonalPalette& nv = s.neutralVariantPalette;
-    const TonalPalette& e = s.errorPalette;
-
-    s.primary = p.tone(40);
-    s.onPrimary = p.tone(100);
-    s.primaryContainer = p.tone(90);
-    s.onPrimaryContainer = p.tone(30);
-    s.secondary = sp.tone(40);
-    s.onSecondary = sp.tone(100);
-    s.secondaryContainer = sp.tone(90);
-    s.onSecondaryContainer = sp.tone(30);
-    s.tertiary = tp.tone(40);
-    s.onTertiary = tp.tone(100);
-    s.tertiaryContainer = tp.tone(90);
-    s.onTertiaryContainer = tp.tone(30);
-    s.error = e.tone(40);
-    s.onError = e.tone(100);
-    s.errorContainer = e.tone(90);
-    s.onErrorContainer = e.tone(30);
-    s.surface = n.tone(98);
-    s.onSurface = n.tone(10);
-    s.surfaceVariant = nv.tone(90);
-    s.onSurfaceVariant = nv.tone(30);
-    s.surfaceContainerLowest = n.tone(100);
-    s.surfaceContainerLow = n.tone(96);
-    s.surfaceContainer = n.tone(94);
-    s.surfaceContainerHigh = n.tone(92);
-    s.surfaceContainerHighest = n.tone(90);
-    s.outline = nv.tone(50);
-    s.outlineVariant = nv.tone(80);
-    s.shadow = n.tone(0);
-    s.scrim = n.tone(0);
-    s.inverseSurface = n.tone(20);
-    s.inverseOnSurface = n.tone(95);
-    s.inversePrimary = p.tone(80);
-    s.surfaceTint = p.tone(40);
+    for (const Role& r : roles)
+        s.*(r.role) = (s.*(r.palette)).tone(dark ? r.dark : r.light);
     return s;
+}
+
+ColorScheme ColorScheme::tonalSpotLight(QRgb seed)
+{
+    return tonalSpot(seed, false);
 }
 
 ColorScheme ColorScheme::tonalSpotDark(QRgb seed)
 {
-    ColorScheme s = tonalSpotPalettes(seed);
-    const TonalPalette& p = s.primaryPalette;
-    const TonalPalette& sp = s.secondaryPalette;
-    const TonalPalette& tp = s.tertiaryPalette;
-    const TonalPalette& n = s.neutralPalette;
-    const TonalPalette& nv = s.neutralVariantPalette;
-    const TonalPalette& e = s.errorPalette;
-
-    // The light scheme's tones mirrored: accents at 80 on 20, containers
-    // at 30 under 90, and surfaces stepping up from near black.
-    s.primary = p.tone(80);
-    s.onPrimary = p.tone(20);
-    s.primaryContainer = p.tone(30);
-    s.onPrimaryContainer = p.tone(90);
-    s.secondary = sp.tone(80);
-    s.onSecondary = sp.tone(20);
-    s.secondaryContainer = sp.tone(30);
-    s.onSecondaryContainer = sp.tone(90);
-    s.tertiary = tp.tone(80);
-    s.onTertiary = tp.tone(20);
-    s.tertiaryContainer = tp.tone(30);
-    s.onTertiaryContainer = tp.tone(90);
-    s.error = e.tone(80);
-    s.onError = e.tone(20);
-    s.errorContainer = e.tone(30);
-    s.onErrorContainer = e.tone(90);
-    s.surface = n.tone(6);
-    s.onSurface = n.tone(90);
-    s.surfaceVariant = nv.tone(30);
-    s.onSurfaceVariant = nv.tone(80);
-    s.surfaceContainerLowest = n.tone(4);
-    s.surfaceContainerLow = n.tone(10);
-    s.surfaceContainer = n.tone(12);
-    s.surfaceContainerHigh = n.tone(17);
-    s.surfaceContainerHighest = n.tone(22);
-    s.outline = nv.tone(60);
-    s.outlineVariant = nv.tone(30);
-    s.shadow = n.tone(0);
-    s.scrim = n.tone(0);
-    s.inverseSurface = n.tone(90);
-    s.inverseOnSurface = n.tone(20);
-    s.inversePrimary = p.tone(40);
-    s.surfaceTint = p.tone(80);
-    return s;
+    return tonalSpot(seed, true);
 }
 
 } // namespace quizmoor

@@ -58,6 +58,7 @@ struct ColorScheme {
 
 private:
     static ColorScheme tonalSpotPalettes(QRgb seed);
+    static ColorScheme tonalSpot(QRgb seed, bool dark);
     ColorScheme(const TonalPalette& primary, const TonalPalette& secondary, const TonalPalette& tertiary,
         const TonalPalette& neutral, const TonalPalette& neutralVariant, const TonalPalette& error);
 };

@@ -1,5 +1,6 @@
 #include "gui/shell/SnackBar.h"
 
+#include "gui/shell/InverseSurfaceStyle.h"
 #include "gui/shell/ThemeController.h"
 
 #include <QHBoxLayout>
@@ -41,22 +42,9 @@ SnackBar::SnackBar(QWidget* parent)
     });
 
     auto restyle = [this] {
-        const ColorScheme& s = ThemeController::instance().scheme();
-        const QColor primary = QColor::fromRgb(s.inversePrimary);
-        QColor hover = primary;
-        hover.setAlphaF(0.08);
-        QColor pressed = primary;
-        pressed.setAlphaF(0.12);
         setStyleSheet(
-            QStringLiteral("QWidget#snackBar { background: %1; border-radius: 8px; }"
-                           " QLabel#snackText { color: %2; font-size: 14px; }"
-                           " QPushButton#snackAction { color: %3; background: transparent; border: none;"
-                           " border-radius: 18px; font-size: 14px; font-weight: 500; min-height: 36px;"
-                           " padding: 0 12px; }"
-                           " QPushButton#snackAction:hover { background: %4; }"
-                           " QPushButton#snackAction:pressed { background: %5; }")
-                .arg(QColor::fromRgb(s.inverseSurface).name(), QColor::fromRgb(s.inverseOnSurface).name(),
-                    primary.name(), hover.name(QColor::HexArgb), pressed.name(QColor::HexArgb)));
+            inverseSurfaceSheet(ThemeController::instance().scheme(), QStringLiteral("QWidget#snackBar"),
+                QStringLiteral("QLabel#snackText"), QStringLiteral("QPushButton#snackAction")));
     };
     connect(&ThemeController::instance(), &ThemeController::themeChanged, this, restyle);
     restyle();

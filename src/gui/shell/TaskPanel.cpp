@@ -1,6 +1,7 @@
 #include "gui/shell/TaskPanel.h"
 
 #include "core/task/TaskProgress.h"
+#include "gui/shell/InverseSurfaceStyle.h"
 #include "gui/shell/ThemeController.h"
 
 #include <QGridLayout>
@@ -62,28 +63,17 @@ TaskPanel::TaskPanel(QWidget* parent)
 
     auto restyle = [this] {
         const ColorScheme& s = ThemeController::instance().scheme();
-        const QColor primary = QColor::fromRgb(s.inversePrimary);
-        QColor hover = primary;
-        hover.setAlphaF(0.08);
-        QColor pressed = primary;
-        pressed.setAlphaF(0.12);
         QColor track = QColor::fromRgb(s.inverseOnSurface);
         track.setAlphaF(0.24);
-        // The same inverse surface as the snack bar, which it sits beside.
-        setStyleSheet(
-            QStringLiteral(
-                "QWidget#taskPanel { background: %1; border-radius: 8px; }"
-                " QLabel#taskTitle, QLabel#taskPercent { color: %2; font-size: 14px; }"
-                " QProgressBar#taskProgressBar { background: %6; border: none; border-radius: 2px; }"
-                " QProgressBar#taskProgressBar::chunk { background: %3; border-radius: 2px; }"
-                " QPushButton#taskCancel { color: %3; background: transparent; border: none;"
-                " border-radius: 18px; font-size: 14px; font-weight: 500; min-height: 36px;"
-                " padding: 0 12px; }"
-                " QPushButton#taskCancel:hover { background: %4; }"
-                " QPushButton#taskCancel:pressed { background: %5; }")
-                .arg(QColor::fromRgb(s.inverseSurface).name(), QColor::fromRgb(s.inverseOnSurface).name(),
-                    primary.name(), hover.name(QColor::HexArgb), pressed.name(QColor::HexArgb),
-                    track.name(QColor::HexArgb)));
+        // The snack bar's surface, which it sits beside, with a linear
+        // progress bar in the same inverse colours.
+        setStyleSheet(inverseSurfaceSheet(s, QStringLiteral("QWidget#taskPanel"),
+                          QStringLiteral("QLabel#taskTitle, QLabel#taskPercent"),
+                          QStringLiteral("QPushButton#taskCancel"))
+            + QStringLiteral(" QProgressBar#taskProgressBar { border: none; border-radius: 2px; background: ")
+            + track.name(QColor::HexArgb)
+            + QStringLiteral("; } QProgressBar#taskProgressBar::chunk { border-radius: 2px; background: ")
+            + QColor::fromRgb(s.inversePrimary).name() + QStringLiteral("; }"));
     };
     connect(&ThemeController::instance(), &ThemeController::themeChanged, this, restyle);
     restyle();
