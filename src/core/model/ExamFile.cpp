@@ -206,10 +206,55 @@ std::optional<Exam> examFrom(ordered_json&& document, QString* error)
     return std::nullopt;
 }
 
+// Each question is made into its record as soon as its JSON is read, and its
+// JSON released: the document is never whole in memory. Nothing where this
+// gives up, every refusal included.
+std::optional<Exam> readStreaming(std::string_view utf8)
+{
+    QList<Question> questions;
+    const json::ElementSink sink { [&] { questions.clear(); },
+        [&](ordered_json&& element) {
+            if (!element.is_object())
+                return false;
+            try {
+                questions << Question::fromJson(std::move(element));
+            } catch (const JsonShapeError&) {
+                return false;
+            }
+            return true;
+        } };
+    std::optional<ordered_json> document = json::readFastStreaming(utf8, "questions", sink);
+    if (!document)
+        return std::nullopt;
+    // The last "questions" decides: an array was read into questions and
+    // left empty in the document; anything else is read from the document.
+    const auto last = document->find("questions");
+    const bool streamed = last != document->end() && last->is_array();
+    try {
+        Exam exam = Exam::fromJson(std::move(*document));
+        if (streamed)
+            exam.questions = std::move(questions);
+        return exam;
+    } catch (const JsonShapeError&) { }
+    return std::nullopt;
+}
+
 } // namespace
+
+std::optional<Exam> ExamFile::readStreamed(const QByteArray& bytes)
+{
+    const std::string_view text(bytes.constData(), std::size_t(bytes.size()));
+    if (json::isValidUtf8(text))
+        return readStreaming(text);
+    return readStreaming(json::sanitizeUtf8(bytes));
+}
 
 std::optional<Exam> ExamFile::read(const QByteArray& bytes, QString* error)
 {
+    if (std::optional<Exam> exam = readStreamed(bytes))
+        return exam;
+    // What the streamed reader refuses is read again whole, which gives the
+    // reason; the fuzzer holds the two readers to the same records.
     QString parseError;
     std::optional<ordered_json> document = json::parseFileBytes(bytes, &parseError);
     if (!document) {

@@ -32,6 +32,10 @@ public:
     // Nothing, with a readable reason in error, when the bytes are not JSON,
     // not an object, or a value has the wrong shape.
     static std::optional<Exam> read(const QByteArray& bytes, QString* error = nullptr);
+    // The reader read tries first, which makes each question's record as its
+    // JSON is read: nothing where it gives up, every refusal included. What
+    // it reads, it must read as the whole document's tree would.
+    static std::optional<Exam> readStreamed(const QByteArray& bytes);
 };
 
 } // namespace quizmoor

@@ -186,61 +186,6 @@ std::uint64_t loadWord(const char* p)
     return word;
 }
 
-bool isValidUtf8(std::string_view text)
-{
-    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-    while (i < n) {
-        // Files are mostly ASCII (base64 pictures): skip it in blocks.
-#ifdef __SSE2__
-        if (n - i >= 32) {
-            const auto* block = reinterpret_cast<const __m128i*>(text.data() + i);
-            if (_mm_movemask_epi8(_mm_or_si128(_mm_loadu_si128(block), _mm_loadu_si128(block + 1))) == 0) {
-                i += 32;
-                continue;
-            }
-        }
-#endif
-        if (n - i >= 8 && (loadWord(text.data() + i) & highBits) == 0) {
-            i += 8;
-            continue;
-        }
-        const unsigned char c = s[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        char32_t cp = 0;
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + length > n)
-            return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((s[i + k] & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (s[i + k] & 0x3F);
-        }
-        // Overlong forms, surrogates and values beyond U+10FFFF.
-        if ((length == 3 && cp < 0x800) || (length == 4 && (cp < 0x10000 || cp > 0x10FFFF))
-            || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += length;
-    }
-    return true;
-}
-
 // Builds the same tree as the DocumentBuilder, taking texts a run at a time:
 // nlohmann's lexer takes them a character at a time, which was most of the
 // time spent on a file of pictures. Whatever this reader refuses, every error
@@ -266,10 +211,89 @@ public:
         return m_pos == m_end;
     }
 
+    // As read, for a document that is an object whose arrays under key go
+    // to sink; the same steps as object and array, which it must match.
+    bool readStreaming(ordered_json& root, std::string_view key, const ElementSink& sink)
+    {
+        if (m_end - m_pos >= 3 && std::memcmp(m_pos, "\xEF\xBB\xBF", 3) == 0)
+            m_pos += 3;
+        skipSpace();
+        if (m_pos == m_end || *m_pos != '{' || !streamingObject(root, key, sink))
+            return false;
+        skipSpace();
+        return m_pos == m_end;
+    }
+
 private:
     const char* m_pos;
     const char* m_end;
     std::size_t m_depth = 0;
+
+    bool streamingObject(ordered_json& out, std::string_view streamed, const ElementSink& sink)
+    {
+        ++m_pos;
+        if (!enter())
+            return false;
+        out = ordered_json::object();
+        ObjectFiller filler(out);
+        skipSpace();
+        if (take('}')) {
+            --m_depth;
+            return true;
+        }
+        for (;;) {
+            std::string key;
+            if (!take('"') || !string(key))
+                return false;
+            skipSpace();
+            if (!take(':'))
+                return false;
+            skipSpace();
+            ordered_json element;
+            if (key == streamed && m_pos != m_end && *m_pos == '[') {
+                if (!streamingArray(sink))
+                    return false;
+                element = ordered_json::array();
+            } else if (!value(element)) {
+                return false;
+            }
+            filler.put(std::move(key), std::move(element));
+            skipSpace();
+            if (take('}'))
+                break;
+            if (!take(','))
+                return false;
+            skipSpace();
+        }
+        --m_depth;
+        return true;
+    }
+
+    bool streamingArray(const ElementSink& sink)
+    {
+        ++m_pos;
+        if (!enter())
+            return false;
+        sink.begin();
+        skipSpace();
+        if (take(']')) {
+            --m_depth;
+            return true;
+        }
+        for (;;) {
+            ordered_json element;
+            if (!value(element) || !sink.take(std::move(element)))
+                return false;
+            skipSpace();
+            if (take(']'))
+                break;
+            if (!take(','))
+                return false;
+            skipSpace();
+        }
+        --m_depth;
+        return true;
+    }
 
     void skipSpace()
     {
@@ -807,6 +831,61 @@ std::optional<ordered_json> parseValidUtf8(std::string_view utf8, QString* error
 
 } // namespace
 
+bool isValidUtf8(std::string_view text)
+{
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        // Files are mostly ASCII (base64 pictures): skip it in blocks.
+#ifdef __SSE2__
+        if (n - i >= 32) {
+            const auto* block = reinterpret_cast<const __m128i*>(text.data() + i);
+            if (_mm_movemask_epi8(_mm_or_si128(_mm_loadu_si128(block), _mm_loadu_si128(block + 1))) == 0) {
+                i += 32;
+                continue;
+            }
+        }
+#endif
+        if (n - i >= 8 && (loadWord(text.data() + i) & highBits) == 0) {
+            i += 8;
+            continue;
+        }
+        const unsigned char c = s[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        char32_t cp = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+            cp = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            cp = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + length > n)
+            return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((s[i + k] & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (s[i + k] & 0x3F);
+        }
+        // Overlong forms, surrogates and values beyond U+10FFFF.
+        if ((length == 3 && cp < 0x800) || (length == 4 && (cp < 0x10000 || cp > 0x10FFFF))
+            || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
 std::optional<ordered_json> parse(std::string_view utf8, QString* error)
 {
     // nlohmann refuses malformed UTF-8 in texts; the fast reader cannot tell.
@@ -822,6 +901,21 @@ std::optional<ordered_json> readFast(std::string_view utf8)
     try {
         ordered_json root;
         if (FastReader(utf8).read(root))
+            return root;
+    } catch (const std::exception&) {
+        // Refused like any other text it gives up on.
+    }
+    return std::nullopt;
+}
+
+std::optional<ordered_json> readFastStreaming(
+    std::string_view utf8, std::string_view key, const ElementSink& sink)
+{
+    if (!isValidUtf8(utf8))
+        return std::nullopt;
+    try {
+        ordered_json root;
+        if (FastReader(utf8).readStreaming(root, key, sink))
             return root;
     } catch (const std::exception&) {
         // Refused like any other text it gives up on.
