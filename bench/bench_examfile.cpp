@@ -298,9 +298,13 @@ int timeFile(const QString& path)
         });
     if (!read)
         return 1;
-    QByteArray written;
-    const double writeSeconds
-        = bestSeconds([&] { written.clear(); }, [&] { written = ExamFile::serialize(*read); });
+    // Written to a device that keeps nothing: the writer's own cost, as the
+    // file system would add the same to any writer.
+    QFile sink(QStringLiteral("/dev/null"));
+    if (!sink.open(QIODevice::WriteOnly))
+        return 1;
+    const double writeSeconds = bestSeconds([] {}, [&] { ExamFile::write(*read, sink); });
+    const qint64 writtenBytes = ExamFile::serialize(*read).size();
     std::optional<ordered_json> document;
     const double treeSeconds
         = bestSeconds([&] { document.reset(); }, [&] { document = json::parseFileBytes(bytes); });
@@ -314,7 +318,7 @@ int timeFile(const QString& path)
     };
     row("read: ExamFile::read", readSeconds, bytes.size());
     row("  JSON tree alone", treeSeconds, bytes.size());
-    row("write: ExamFile::serialize", writeSeconds, written.size());
+    row("write: ExamFile::write", writeSeconds, writtenBytes);
     return 0;
 }
 

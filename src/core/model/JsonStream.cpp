@@ -1,6 +1,7 @@
 #include "core/model/JsonStream.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 
 namespace quizmoor::json {
@@ -173,15 +174,26 @@ void JsonStream::writeText(std::string_view utf8)
 
 void JsonStream::text(const QString& value)
 {
-    const QByteArray utf8 = value.toUtf8();
-    text(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+    // Most texts are ASCII: narrowed into a reused buffer, with no
+    // conversion made for each.
+    m_ascii.clear();
+    for (const QChar c : value) {
+        if (c.unicode() >= 0x80) {
+            const QByteArray utf8 = value.toUtf8();
+            text(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+            return;
+        }
+        m_ascii += char(c.unicode());
+    }
+    text(std::string_view(m_ascii));
 }
 
 void JsonStream::integer(qint64 value)
 {
     beforeValue();
-    const QByteArray digits = QByteArray::number(value);
-    raw(std::string_view(digits.constData(), std::size_t(digits.size())));
+    char digits[24];
+    const std::to_chars_result result = std::to_chars(digits, digits + sizeof digits, value);
+    raw(std::string_view(digits, std::size_t(result.ptr - digits)));
 }
 
 void JsonStream::boolean(bool value)

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace quizmoor::json {
@@ -57,6 +58,7 @@ private:
     std::unique_ptr<nlohmann::detail::serializer<ordered_json>> m_serializer;
     QList<Level> m_levels;
     bool m_afterKey = false;
+    std::string m_ascii;
 };
 
 } // namespace quizmoor::json
