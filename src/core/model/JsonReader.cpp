@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -22,14 +23,14 @@ namespace quizmoor::json {
 
 namespace {
 
-// Fills one object as it is read: a repeated key keeps its first place and
-// takes its last value. ordered_json's own lookup is linear, which makes an
-// object of many keys quadratic to build, so small objects find a repeated
-// key by looking and large ones through an index.
-class ObjectFiller {
+// Fills the members of one object as they are read: a repeated key keeps
+// its first place and takes its last value. ordered_json's own lookup is
+// linear, which makes an object of many keys quadratic to build, so small
+// objects find a repeated key by looking and large ones through an index.
+template <typename Entries> class ObjectFiller {
 public:
-    explicit ObjectFiller(ordered_json& object)
-        : m_entries(&object.get_ref<ordered_json::object_t&>())
+    explicit ObjectFiller(Entries& entries)
+        : m_entries(&entries)
     { }
 
     // The value as placed in the object.
@@ -46,7 +47,6 @@ public:
     }
 
 private:
-    using Entries = ordered_json::object_t::Container;
     static constexpr std::size_t indexFrom = 16;
 
     // The index of key's entry, or the size when it is new.
@@ -70,6 +70,15 @@ private:
     Entries* m_entries;
     std::unordered_map<std::string, std::size_t> m_index;
 };
+
+using ObjectEntries = ordered_json::object_t::Container;
+
+// An object's entries as the vector they are, whose operator[] takes a place
+// rather than a key.
+ObjectEntries& entriesOf(ordered_json& object)
+{
+    return object.get_ref<ordered_json::object_t&>();
+}
 
 // Builds the document from parser events.
 class DocumentBuilder : public nlohmann::json_sax<ordered_json> {
@@ -110,7 +119,7 @@ public:
 private:
     struct Frame {
         ordered_json* container;
-        std::optional<ObjectFiller> object; // for an object, not an array
+        std::optional<ObjectFiller<ObjectEntries>> object; // for an object, not an array
         std::string pendingKey;
     };
 
@@ -138,7 +147,7 @@ private:
         ordered_json* placed = add(std::move(container));
         m_stack.push_back(Frame { placed, {}, {} });
         if (placed->is_object())
-            m_stack.back().object.emplace(*placed);
+            m_stack.back().object.emplace(entriesOf(*placed));
         return true;
     }
 
@@ -225,9 +234,14 @@ public:
     }
 
 private:
+    using Member = std::pair<std::string, ordered_json>;
+
     const char* m_pos;
     const char* m_end;
     std::size_t m_depth = 0;
+    // The members of the objects being read, one list for each level: a
+    // deque, so that a deeper level added keeps the others in place.
+    std::deque<std::vector<Member>> m_members;
 
     bool streamingObject(ordered_json& out, std::string_view streamed, const ElementSink& sink)
     {
@@ -235,7 +249,7 @@ private:
         if (!enter())
             return false;
         out = ordered_json::object();
-        ObjectFiller filler(out);
+        ObjectFiller filler(entriesOf(out));
         skipSpace();
         if (take('}')) {
             --m_depth;
@@ -381,18 +395,36 @@ private:
         return true;
     }
 
+    // An object's members are gathered apart and moved into it once all are
+    // read: ordered_json's entries cannot move while it grows (their keys are
+    // const), so growing it in place copies every value read so far.
     bool object(ordered_json& out)
     {
         ++m_pos;
         if (!enter())
             return false;
-        out = ordered_json::object();
-        ObjectFiller filler(out);
+        while (m_members.size() < m_depth)
+            m_members.emplace_back();
+        std::vector<Member>& members = m_members[m_depth - 1];
+        members.clear();
+        ObjectFiller filler(members);
         skipSpace();
-        if (take('}')) {
-            --m_depth;
-            return true;
+        if (!take('}')) {
+            if (!objectMembers(filler))
+                return false;
         }
+        out = ordered_json::object();
+        ObjectEntries& entries = entriesOf(out);
+        entries.reserve(members.size());
+        for (Member& member : members)
+            entries.emplace_back(std::move(member.first), std::move(member.second));
+        members.clear();
+        --m_depth;
+        return true;
+    }
+
+    bool objectMembers(ObjectFiller<std::vector<Member>>& filler)
+    {
         for (;;) {
             std::string key;
             if (!take('"') || !string(key))
@@ -407,13 +439,11 @@ private:
             filler.put(std::move(key), std::move(element));
             skipSpace();
             if (take('}'))
-                break;
+                return true;
             if (!take(','))
                 return false;
             skipSpace();
         }
-        --m_depth;
-        return true;
     }
 
     // The first quote, backslash or control character from p on, or end.

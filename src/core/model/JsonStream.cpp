@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 
 namespace quizmoor::json {
@@ -10,12 +11,31 @@ namespace {
 
 constexpr qsizetype chunkBytes = 1 << 20;
 
+constexpr std::uint64_t everyByte = 0x0101010101010101;
+constexpr std::uint64_t highBits = 0x8080808080808080;
+
+// Whether any byte of word is zero.
+constexpr bool anyZeroByte(std::uint64_t word)
+{
+    return ((word - everyByte) & ~word & highBits) != 0;
+}
+
 // Printable ASCII but the quote and the backslash: what the serializer
-// writes as it is.
+// writes as it is. Eight bytes at a time: most texts are such.
 bool needsNoEscape(std::string_view utf8)
 {
-    for (const char c : utf8) {
-        const auto u = static_cast<unsigned char>(c);
+    std::size_t i = 0;
+    for (; i + 8 <= utf8.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, utf8.data() + i, sizeof word);
+        // Below 0x20 when subtracting 0x20 borrows into the high bit; 0x80
+        // and above have it set already; 0x7F, '"' and '\\' by equality.
+        if ((((word - everyByte * 0x20) | word) & highBits) != 0 || anyZeroByte(word ^ (everyByte * 0x7F))
+            || anyZeroByte(word ^ (everyByte * '"')) || anyZeroByte(word ^ (everyByte * '\\')))
+            return false;
+    }
+    for (; i < utf8.size(); ++i) {
+        const auto u = static_cast<unsigned char>(utf8[i]);
         if (u < 0x20 || u > 0x7E || u == '"' || u == '\\')
             return false;
     }
@@ -26,7 +46,7 @@ bool needsNoEscape(std::string_view utf8)
 
 // Gathers the output into chunks for the device; a failed write is kept and
 // every later one skipped.
-class JsonStream::Output : public nlohmann::detail::output_adapter_protocol<char> {
+class JsonStream::Output final : public nlohmann::detail::output_adapter_protocol<char> {
 public:
     explicit Output(QIODevice& device)
         : m_device(device)

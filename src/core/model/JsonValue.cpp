@@ -6,6 +6,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <string_view>
 
 namespace quizmoor::json {
 
@@ -113,10 +115,20 @@ QString textForm(const ordered_json& value)
 
 const ordered_json* firstGiven(const ordered_json& object, std::initializer_list<const char*> keys)
 {
+    if (!object.is_object())
+        return nullptr;
+    // The first entry of that name, as find gives, with lengths compared
+    // first: a question looks up a few dozen names, most of them absent.
+    const auto& entries = object.get_ref<const ordered_json::object_t&>();
     for (const char* key : keys) {
-        const auto it = object.find(key);
-        if (it != object.end() && !it->is_null())
-            return &*it;
+        const std::string_view name(key);
+        for (const auto& [entry, value] : entries) {
+            if (entry.size() == name.size() && std::memcmp(entry.data(), name.data(), name.size()) == 0) {
+                if (!value.is_null())
+                    return &value;
+                break;
+            }
+        }
     }
     return nullptr;
 }
