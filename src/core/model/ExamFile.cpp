@@ -243,9 +243,13 @@ std::optional<Exam> readStreaming(std::string_view utf8)
 
 std::optional<Exam> ExamFile::readStreamed(const QByteArray& bytes)
 {
+    // The streamed reader checks the UTF-8 itself: a file is looked over
+    // once more only when it is refused.
     const std::string_view text(bytes.constData(), std::size_t(bytes.size()));
+    if (std::optional<Exam> exam = readStreaming(text))
+        return exam;
     if (json::isValidUtf8(text))
-        return readStreaming(text);
+        return std::nullopt;
     return readStreaming(json::sanitizeUtf8(bytes));
 }
 
