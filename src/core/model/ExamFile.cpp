@@ -75,49 +75,49 @@ void writeBoxes(json::JsonStream& out, const QList<Box>& boxes)
 void writeQuestion(json::JsonStream& out, const Question& q)
 {
     out.beginObject();
-    out.key("qtype");
+    out.plainKey("qtype");
     out.text(q.qtype);
-    out.key("text");
+    out.plainKey("text");
     out.text(q.text);
-    out.key("qnum");
+    out.plainKey("qnum");
     if (q.qnum)
         out.integer(*q.qnum);
     else
         out.null();
-    out.key("choices");
+    out.plainKey("choices");
     out.beginArray();
     for (const Choice& choice : q.choices) {
         out.beginObject();
-        out.key("label");
+        out.plainKey("label");
         out.text(choice.label);
-        out.key("text");
+        out.plainKey("text");
         out.text(choice.text);
-        out.key("image_path");
+        out.plainKey("image_path");
         out.text(choice.imagePath);
-        out.key("image_data");
+        out.plainKey("image_data");
         writeBytes(out, pictureText(choice.imageData, choice.imagePath));
         out.endObject();
     }
     out.endArray();
-    out.key("correct");
+    out.plainKey("correct");
     writeTexts(out, q.correct);
-    out.key("explanation");
+    out.plainKey("explanation");
     out.text(q.explanation);
-    out.key("tags");
+    out.plainKey("tags");
     writeTexts(out, q.tags);
-    out.key("image_path");
+    out.plainKey("image_path");
     out.text(q.imagePath);
-    out.key("answer_image_path");
+    out.plainKey("answer_image_path");
     out.text(q.answerImagePath);
-    out.key("image_data");
+    out.plainKey("image_data");
     writeBytes(out, pictureText(q.imageData, q.imagePath));
-    out.key("answer_image_data");
+    out.plainKey("answer_image_data");
     writeBytes(out, pictureText(q.answerImageData, q.answerImagePath));
-    out.key("sources");
+    out.plainKey("sources");
     writeBoxes(out, q.sources);
-    out.key("targets");
+    out.plainKey("targets");
     writeBoxes(out, q.targets);
-    out.key("mapping");
+    out.plainKey("mapping");
     writeMapping(out, q.mapping);
     out.endObject();
 }
@@ -128,23 +128,23 @@ bool ExamFile::write(const Exam& exam, QIODevice& device)
 {
     json::JsonStream out(device);
     out.beginObject();
-    out.key("title");
+    out.plainKey("title");
     out.text(exam.title);
-    out.key("description");
+    out.plainKey("description");
     out.text(exam.description);
-    out.key("time_limit_minutes");
+    out.plainKey("time_limit_minutes");
     out.integer(exam.timeLimitMinutes);
-    out.key("shuffle_questions");
+    out.plainKey("shuffle_questions");
     out.boolean(exam.shuffleQuestions);
-    out.key("shuffle_choices");
+    out.plainKey("shuffle_choices");
     out.boolean(exam.shuffleChoices);
-    out.key("passing_score_percent");
+    out.plainKey("passing_score_percent");
     out.integer(exam.passingScorePercent);
-    out.key("question_range");
+    out.plainKey("question_range");
     out.text(exam.questionRange);
-    out.key("random_questions");
+    out.plainKey("random_questions");
     out.boolean(exam.randomQuestions);
-    out.key("questions");
+    out.plainKey("questions");
     out.beginArray();
     for (const Question& question : exam.questions)
         writeQuestion(out, question);

@@ -175,6 +175,16 @@ void JsonStream::key(std::string_view name)
     m_afterKey = true;
 }
 
+void JsonStream::plainKey(std::string_view name)
+{
+    Q_ASSERT(needsNoEscape(name));
+    beforeValue();
+    m_output->write_character('"');
+    raw(name);
+    raw("\": ");
+    m_afterKey = true;
+}
+
 void JsonStream::text(std::string_view utf8)
 {
     beforeValue();

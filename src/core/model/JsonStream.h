@@ -30,6 +30,9 @@ public:
     void endArray();
     // The next member of the open object.
     void key(std::string_view name);
+    // The same for a name known to need no escaping (the program's own
+    // names: ASCII letters, digits and "_"), which is not looked over.
+    void plainKey(std::string_view name);
 
     void text(const QString& value);
     void text(std::string_view utf8);
