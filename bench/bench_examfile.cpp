@@ -4,6 +4,7 @@
 //
 //   bench_examfile [megabytes]      (default 100; 1 MB = 1,000,000 bytes)
 //   bench_examfile --write-file FILE megabytes   (writes the generated exam)
+//   bench_examfile --file FILE      (times reading and writing that file)
 //
 // Peak memory is measured in fresh child processes of this program, so that
 // memory the allocator kept from earlier steps cannot hide a peak.
@@ -277,6 +278,50 @@ void printRow(const char* step, double seconds, qint64 bytes)
     std::printf("  %-30s %9.1f ms %9.1f MB/s\n", step, seconds * 1e3, megabytes(bytes) / seconds);
 }
 
+// Reading and writing a given file, timed apart, with its tree alone for
+// comparison: the costs per question of files unlike the generated one.
+int timeFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
+        return 1;
+    }
+    const QByteArray bytes = file.readAll();
+    std::optional<Exam> read;
+    const double readSeconds = bestSeconds([&] { read.reset(); },
+        [&] {
+            QString error;
+            read = ExamFile::read(bytes, &error);
+            if (!read)
+                std::fprintf(stderr, "read failed: %s\n", qPrintable(error));
+        });
+    if (!read)
+        return 1;
+    // Written to a device that keeps nothing: the writer's own cost, as the
+    // file system would add the same to any writer.
+    QFile sink(QStringLiteral("/dev/null"));
+    if (!sink.open(QIODevice::WriteOnly))
+        return 1;
+    const double writeSeconds = bestSeconds([] {}, [&] { ExamFile::write(*read, sink); });
+    const qint64 writtenBytes = ExamFile::serialize(*read).size();
+    std::optional<ordered_json> document;
+    const double treeSeconds
+        = bestSeconds([&] { document.reset(); }, [&] { document = json::parseFileBytes(bytes); });
+    const auto questions = double(std::max<qsizetype>(read->questions.size(), 1));
+    std::printf("%s: %lld questions, %.1f MB\n\n", qPrintable(path),
+        static_cast<long long>(read->questions.size()), megabytes(bytes.size()));
+    std::printf("  %-30s %12s %14s %10s\n", "step", "time", "throughput", "per quest.");
+    const auto row = [&](const char* step, double seconds, qint64 size) {
+        std::printf("  %-30s %9.1f ms %9.1f MB/s %7.0f ns\n", step, seconds * 1e3, megabytes(size) / seconds,
+            seconds * 1e9 / questions);
+    };
+    row("read: ExamFile::read", readSeconds, bytes.size());
+    row("  JSON tree alone", treeSeconds, bytes.size());
+    row("write: ExamFile::write", writeSeconds, writtenBytes);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -287,6 +332,8 @@ int main(int argc, char** argv)
         return measureReadPeak(arguments.at(2));
     if (arguments.size() == 3 && arguments.at(1) == QLatin1String("--write-peak"))
         return measureWritePeak(arguments.at(2).toLongLong());
+    if (arguments.size() == 3 && arguments.at(1) == QLatin1String("--file"))
+        return timeFile(arguments.at(2));
     if (arguments.size() == 4 && arguments.at(1) == QLatin1String("--write-file")) {
         // The generated exam as a file, for timing other programs on it.
         QFile file(arguments.at(2));

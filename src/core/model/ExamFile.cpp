@@ -76,49 +76,49 @@ void writeBoxes(json::JsonStream& out, const QList<Box>& boxes)
 void writeQuestion(json::JsonStream& out, const Question& q)
 {
     out.beginObject();
-    out.key("qtype");
+    out.plainKey("qtype");
     out.text(q.qtype);
-    out.key("text");
+    out.plainKey("text");
     out.text(q.text);
-    out.key("qnum");
+    out.plainKey("qnum");
     if (q.qnum)
         out.integer(*q.qnum);
     else
         out.null();
-    out.key("choices");
+    out.plainKey("choices");
     out.beginArray();
     for (const Choice& choice : q.choices) {
         out.beginObject();
-        out.key("label");
+        out.plainKey("label");
         out.text(choice.label);
-        out.key("text");
+        out.plainKey("text");
         out.text(choice.text);
-        out.key("image_path");
+        out.plainKey("image_path");
         out.text(choice.imagePath);
-        out.key("image_data");
+        out.plainKey("image_data");
         writeBytes(out, pictureText(choice.imageData, choice.imagePath));
         out.endObject();
     }
     out.endArray();
-    out.key("correct");
+    out.plainKey("correct");
     writeTexts(out, q.correct);
-    out.key("explanation");
+    out.plainKey("explanation");
     out.text(q.explanation);
-    out.key("tags");
+    out.plainKey("tags");
     writeTexts(out, q.tags);
-    out.key("image_path");
+    out.plainKey("image_path");
     out.text(q.imagePath);
-    out.key("answer_image_path");
+    out.plainKey("answer_image_path");
     out.text(q.answerImagePath);
-    out.key("image_data");
+    out.plainKey("image_data");
     writeBytes(out, pictureText(q.imageData, q.imagePath));
-    out.key("answer_image_data");
+    out.plainKey("answer_image_data");
     writeBytes(out, pictureText(q.answerImageData, q.answerImagePath));
-    out.key("sources");
+    out.plainKey("sources");
     writeBoxes(out, q.sources);
-    out.key("targets");
+    out.plainKey("targets");
     writeBoxes(out, q.targets);
-    out.key("mapping");
+    out.plainKey("mapping");
     writeMapping(out, q.mapping);
     out.endObject();
 }
@@ -129,23 +129,23 @@ bool ExamFile::write(const Exam& exam, QIODevice& device, const ProgressSpan& pr
 {
     json::JsonStream out(device);
     out.beginObject();
-    out.key("title");
+    out.plainKey("title");
     out.text(exam.title);
-    out.key("description");
+    out.plainKey("description");
     out.text(exam.description);
-    out.key("time_limit_minutes");
+    out.plainKey("time_limit_minutes");
     out.integer(exam.timeLimitMinutes);
-    out.key("shuffle_questions");
+    out.plainKey("shuffle_questions");
     out.boolean(exam.shuffleQuestions);
-    out.key("shuffle_choices");
+    out.plainKey("shuffle_choices");
     out.boolean(exam.shuffleChoices);
-    out.key("passing_score_percent");
+    out.plainKey("passing_score_percent");
     out.integer(exam.passingScorePercent);
-    out.key("question_range");
+    out.plainKey("question_range");
     out.text(exam.questionRange);
-    out.key("random_questions");
+    out.plainKey("random_questions");
     out.boolean(exam.randomQuestions);
-    out.key("questions");
+    out.plainKey("questions");
     out.beginArray();
     const qsizetype count = exam.questions.size();
     for (qsizetype i = 0; i < count; ++i) {
@@ -217,15 +217,74 @@ std::optional<Exam> examFrom(ordered_json&& document, QString* error, const Prog
     return std::nullopt;
 }
 
+// Each question is made into its record as soon as its JSON is read, and its
+// JSON released: the document is never whole in memory. Nothing where this
+// gives up, every refusal included.
+std::optional<Exam> readStreaming(std::string_view utf8, const ProgressSpan& progress)
+{
+    QList<Question> questions;
+    const json::ElementSink sink { [&] { questions.clear(); },
+        [&](ordered_json&& element, std::size_t read) {
+            if (questions.size() % progressStride == 0) {
+                if (progress.cancelled())
+                    return false;
+                progress.report(qint64(read), qint64(utf8.size()));
+            }
+            if (!element.is_object())
+                return false;
+            try {
+                questions << Question::fromJson(std::move(element));
+            } catch (const JsonShapeError&) {
+                return false;
+            }
+            return true;
+        } };
+    std::optional<ordered_json> document = json::readFastStreaming(utf8, "questions", sink);
+    if (!document)
+        return std::nullopt;
+    // The last "questions" decides: an array was read into questions and
+    // left empty in the document; anything else is read from the document.
+    const auto last = document->find("questions");
+    const bool streamed = last != document->end() && last->is_array();
+    try {
+        Exam exam = Exam::fromJson(std::move(*document));
+        if (streamed)
+            exam.questions = std::move(questions);
+        return exam;
+    } catch (const JsonShapeError&) { }
+    return std::nullopt;
+}
+
 } // namespace
 
+std::optional<Exam> ExamFile::readStreamed(const QByteArray& bytes, const ProgressSpan& progress)
+{
+    // The streamed reader checks the UTF-8 itself: a file is looked over
+    // once more only when it is refused.
+    const std::string_view text(bytes.constData(), std::size_t(bytes.size()));
+    if (std::optional<Exam> exam = readStreaming(text, progress))
+        return exam;
+    if (progress.cancelled() || json::isValidUtf8(text))
+        return std::nullopt;
+    return readStreaming(json::sanitizeUtf8(bytes), progress);
+}
+
 namespace {
-// Parsing the text takes about half the time, making the records the rest.
+// A refused file is read again whole: parsing takes about half the time,
+// making the records the rest.
 constexpr int parseShare = 50;
 } // namespace
 
 std::optional<Exam> ExamFile::read(const QByteArray& bytes, QString* error, const ProgressSpan& progress)
 {
+    if (std::optional<Exam> exam = readStreamed(bytes, progress)) {
+        progress.finish();
+        return exam;
+    }
+    if (progress.cancelled())
+        return std::nullopt;
+    // What the streamed reader refuses is read again whole, which gives the
+    // reason; the fuzzer holds the two readers to the same records.
     QString parseError;
     std::optional<ordered_json> document = json::parseFileBytes(bytes, &parseError);
     if (!document) {

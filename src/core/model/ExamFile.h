@@ -37,6 +37,11 @@ public:
     // progress is cancelled.
     static std::optional<Exam> read(
         const QByteArray& bytes, QString* error = nullptr, const ProgressSpan& progress = {});
+    // The reader read tries first, which makes each question's record as its
+    // JSON is read: nothing where it gives up, every refusal included. What
+    // it reads, it must read as the whole document's tree would. Its progress
+    // follows the bytes read; once cancelled it gives up.
+    static std::optional<Exam> readStreamed(const QByteArray& bytes, const ProgressSpan& progress = {});
 };
 
 } // namespace quizmoor

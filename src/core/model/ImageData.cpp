@@ -252,6 +252,10 @@ void embedImagesIntoExam(Exam& exam, const ProgressSpan& progress)
         Question& question = exam.questions[i];
         fillFromPath(question.imageData, question.imagePath);
         fillFromPath(question.answerImageData, question.answerImagePath);
+        // A list without choices would be given storage of its own when
+        // iterated for writing.
+        if (question.choices.isEmpty())
+            continue;
         for (Choice& choice : question.choices)
             fillFromPath(choice.imageData, choice.imagePath);
     }

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -22,14 +23,14 @@ namespace quizmoor::json {
 
 namespace {
 
-// Fills one object as it is read: a repeated key keeps its first place and
-// takes its last value. ordered_json's own lookup is linear, which makes an
-// object of many keys quadratic to build, so small objects find a repeated
-// key by looking and large ones through an index.
-class ObjectFiller {
+// Fills the members of one object as they are read: a repeated key keeps
+// its first place and takes its last value. ordered_json's own lookup is
+// linear, which makes an object of many keys quadratic to build, so small
+// objects find a repeated key by looking and large ones through an index.
+template <typename Entries> class ObjectFiller {
 public:
-    explicit ObjectFiller(ordered_json& object)
-        : m_entries(&object.get_ref<ordered_json::object_t&>())
+    explicit ObjectFiller(Entries& entries)
+        : m_entries(&entries)
     { }
 
     // The value as placed in the object.
@@ -46,7 +47,6 @@ public:
     }
 
 private:
-    using Entries = ordered_json::object_t::Container;
     static constexpr std::size_t indexFrom = 16;
 
     // The index of key's entry, or the size when it is new.
@@ -70,6 +70,15 @@ private:
     Entries* m_entries;
     std::unordered_map<std::string, std::size_t> m_index;
 };
+
+using ObjectEntries = ordered_json::object_t::Container;
+
+// An object's entries as the vector they are, whose operator[] takes a place
+// rather than a key.
+ObjectEntries& entriesOf(ordered_json& object)
+{
+    return object.get_ref<ordered_json::object_t&>();
+}
 
 // Builds the document from parser events.
 class DocumentBuilder : public nlohmann::json_sax<ordered_json> {
@@ -110,7 +119,7 @@ public:
 private:
     struct Frame {
         ordered_json* container;
-        std::optional<ObjectFiller> object; // for an object, not an array
+        std::optional<ObjectFiller<ObjectEntries>> object; // for an object, not an array
         std::string pendingKey;
     };
 
@@ -138,7 +147,7 @@ private:
         ordered_json* placed = add(std::move(container));
         m_stack.push_back(Frame { placed, {}, {} });
         if (placed->is_object())
-            m_stack.back().object.emplace(*placed);
+            m_stack.back().object.emplace(entriesOf(*placed));
         return true;
     }
 
@@ -186,61 +195,6 @@ std::uint64_t loadWord(const char* p)
     return word;
 }
 
-bool isValidUtf8(std::string_view text)
-{
-    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-    while (i < n) {
-        // Files are mostly ASCII (base64 pictures): skip it in blocks.
-#ifdef __SSE2__
-        if (n - i >= 32) {
-            const auto* block = reinterpret_cast<const __m128i*>(text.data() + i);
-            if (_mm_movemask_epi8(_mm_or_si128(_mm_loadu_si128(block), _mm_loadu_si128(block + 1))) == 0) {
-                i += 32;
-                continue;
-            }
-        }
-#endif
-        if (n - i >= 8 && (loadWord(text.data() + i) & highBits) == 0) {
-            i += 8;
-            continue;
-        }
-        const unsigned char c = s[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        char32_t cp = 0;
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + length > n)
-            return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((s[i + k] & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (s[i + k] & 0x3F);
-        }
-        // Overlong forms, surrogates and values beyond U+10FFFF.
-        if ((length == 3 && cp < 0x800) || (length == 4 && (cp < 0x10000 || cp > 0x10FFFF))
-            || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += length;
-    }
-    return true;
-}
-
 // Builds the same tree as the DocumentBuilder, taking texts a run at a time:
 // nlohmann's lexer takes them a character at a time, which was most of the
 // time spent on a file of pictures. Whatever this reader refuses, every error
@@ -252,6 +206,7 @@ class FastReader {
 public:
     explicit FastReader(std::string_view text)
         : m_pos(text.data())
+        , m_begin(text.data())
         , m_end(text.data() + text.size())
     { }
 
@@ -266,10 +221,95 @@ public:
         return m_pos == m_end;
     }
 
+    // As read, for a document that is an object whose arrays under key go
+    // to sink; the same steps as object and array, which it must match.
+    bool readStreaming(ordered_json& root, std::string_view key, const ElementSink& sink)
+    {
+        if (m_end - m_pos >= 3 && std::memcmp(m_pos, "\xEF\xBB\xBF", 3) == 0)
+            m_pos += 3;
+        skipSpace();
+        if (m_pos == m_end || *m_pos != '{' || !streamingObject(root, key, sink))
+            return false;
+        skipSpace();
+        return m_pos == m_end;
+    }
+
 private:
+    using Member = std::pair<std::string, ordered_json>;
+
     const char* m_pos;
+    const char* m_begin;
     const char* m_end;
     std::size_t m_depth = 0;
+    // The members of the objects being read, one list for each level: a
+    // deque, so that a deeper level added keeps the others in place.
+    std::deque<std::vector<Member>> m_members;
+
+    bool streamingObject(ordered_json& out, std::string_view streamed, const ElementSink& sink)
+    {
+        ++m_pos;
+        if (!enter())
+            return false;
+        out = ordered_json::object();
+        ObjectFiller filler(entriesOf(out));
+        skipSpace();
+        if (take('}')) {
+            --m_depth;
+            return true;
+        }
+        for (;;) {
+            std::string key;
+            if (!take('"') || !string(key))
+                return false;
+            skipSpace();
+            if (!take(':'))
+                return false;
+            skipSpace();
+            ordered_json element;
+            if (key == streamed && m_pos != m_end && *m_pos == '[') {
+                if (!streamingArray(sink))
+                    return false;
+                element = ordered_json::array();
+            } else if (!value(element)) {
+                return false;
+            }
+            filler.put(std::move(key), std::move(element));
+            skipSpace();
+            if (take('}'))
+                break;
+            if (!take(','))
+                return false;
+            skipSpace();
+        }
+        --m_depth;
+        return true;
+    }
+
+    bool streamingArray(const ElementSink& sink)
+    {
+        ++m_pos;
+        if (!enter())
+            return false;
+        sink.begin();
+        skipSpace();
+        if (take(']')) {
+            --m_depth;
+            return true;
+        }
+        for (;;) {
+            ordered_json element;
+            if (!value(element) || !sink.take(std::move(element), std::size_t(m_pos - m_begin)))
+                return false;
+            skipSpace();
+            if (take(']'))
+                break;
+            if (!take(','))
+                return false;
+            skipSpace();
+        }
+        --m_depth;
+        return true;
+    }
 
     void skipSpace()
     {
@@ -357,18 +397,36 @@ private:
         return true;
     }
 
+    // An object's members are gathered apart and moved into it once all are
+    // read: ordered_json's entries cannot move while it grows (their keys are
+    // const), so growing it in place copies every value read so far.
     bool object(ordered_json& out)
     {
         ++m_pos;
         if (!enter())
             return false;
-        out = ordered_json::object();
-        ObjectFiller filler(out);
+        while (m_members.size() < m_depth)
+            m_members.emplace_back();
+        std::vector<Member>& members = m_members[m_depth - 1];
+        members.clear();
+        ObjectFiller filler(members);
         skipSpace();
-        if (take('}')) {
-            --m_depth;
-            return true;
+        if (!take('}')) {
+            if (!objectMembers(filler))
+                return false;
         }
+        out = ordered_json::object();
+        ObjectEntries& entries = entriesOf(out);
+        entries.reserve(members.size());
+        for (Member& member : members)
+            entries.emplace_back(std::move(member.first), std::move(member.second));
+        members.clear();
+        --m_depth;
+        return true;
+    }
+
+    bool objectMembers(ObjectFiller<std::vector<Member>>& filler)
+    {
         for (;;) {
             std::string key;
             if (!take('"') || !string(key))
@@ -383,13 +441,11 @@ private:
             filler.put(std::move(key), std::move(element));
             skipSpace();
             if (take('}'))
-                break;
+                return true;
             if (!take(','))
                 return false;
             skipSpace();
         }
-        --m_depth;
-        return true;
     }
 
     // The first quote, backslash or control character from p on, or end.
@@ -807,6 +863,61 @@ std::optional<ordered_json> parseValidUtf8(std::string_view utf8, QString* error
 
 } // namespace
 
+bool isValidUtf8(std::string_view text)
+{
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        // Files are mostly ASCII (base64 pictures): skip it in blocks.
+#ifdef __SSE2__
+        if (n - i >= 32) {
+            const auto* block = reinterpret_cast<const __m128i*>(text.data() + i);
+            if (_mm_movemask_epi8(_mm_or_si128(_mm_loadu_si128(block), _mm_loadu_si128(block + 1))) == 0) {
+                i += 32;
+                continue;
+            }
+        }
+#endif
+        if (n - i >= 8 && (loadWord(text.data() + i) & highBits) == 0) {
+            i += 8;
+            continue;
+        }
+        const unsigned char c = s[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        char32_t cp = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+            cp = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            cp = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + length > n)
+            return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((s[i + k] & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (s[i + k] & 0x3F);
+        }
+        // Overlong forms, surrogates and values beyond U+10FFFF.
+        if ((length == 3 && cp < 0x800) || (length == 4 && (cp < 0x10000 || cp > 0x10FFFF))
+            || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
 std::optional<ordered_json> parse(std::string_view utf8, QString* error)
 {
     // nlohmann refuses malformed UTF-8 in texts; the fast reader cannot tell.
@@ -822,6 +933,21 @@ std::optional<ordered_json> readFast(std::string_view utf8)
     try {
         ordered_json root;
         if (FastReader(utf8).read(root))
+            return root;
+    } catch (const std::exception&) {
+        // Refused like any other text it gives up on.
+    }
+    return std::nullopt;
+}
+
+std::optional<ordered_json> readFastStreaming(
+    std::string_view utf8, std::string_view key, const ElementSink& sink)
+{
+    if (!isValidUtf8(utf8))
+        return std::nullopt;
+    try {
+        ordered_json root;
+        if (FastReader(utf8).readStreaming(root, key, sink))
             return root;
     } catch (const std::exception&) {
         // Refused like any other text it gives up on.

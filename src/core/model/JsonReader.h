@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,25 @@ std::optional<ordered_json> parseFileBytes(const QByteArray& bytes, QString* err
 // parser accepts, with the same tree, and refuse the rest; the fuzzer holds
 // the two side by side.
 std::optional<ordered_json> readFast(std::string_view utf8);
+
+// Hands the elements of one array to a reader as they are read, so that a
+// large document is never whole in memory.
+struct ElementSink {
+    // An array under the key starts: a repeated key starts another.
+    std::function<void()> begin;
+    // The next element, and how many bytes of the text are read with it;
+    // false gives up reading.
+    std::function<bool(ordered_json&&, std::size_t)> take;
+};
+
+// Reads a document that must be an object, as the fast reader does (nothing
+// where it gives up), except that each array under key goes element by element
+// to sink and is not kept: in its place the object holds an empty array.
+std::optional<ordered_json> readFastStreaming(
+    std::string_view utf8, std::string_view key, const ElementSink& sink);
+
+// Whether the text is well-formed UTF-8.
+bool isValidUtf8(std::string_view text);
 
 // The bytes as UTF-8 with every malformed sequence replaced by U+FFFD, as
 // QString::fromUtf8 would decode them. Valid input is copied unchanged.

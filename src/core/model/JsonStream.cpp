@@ -1,6 +1,8 @@
 #include "core/model/JsonStream.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <cstring>
 
 namespace quizmoor::json {
@@ -9,12 +11,31 @@ namespace {
 
 constexpr qsizetype chunkBytes = 1 << 20;
 
+constexpr std::uint64_t everyByte = 0x0101010101010101;
+constexpr std::uint64_t highBits = 0x8080808080808080;
+
+// Whether any byte of word is zero.
+constexpr bool anyZeroByte(std::uint64_t word)
+{
+    return ((word - everyByte) & ~word & highBits) != 0;
+}
+
 // Printable ASCII but the quote and the backslash: what the serializer
-// writes as it is.
+// writes as it is. Eight bytes at a time: most texts are such.
 bool needsNoEscape(std::string_view utf8)
 {
-    for (const char c : utf8) {
-        const auto u = static_cast<unsigned char>(c);
+    std::size_t i = 0;
+    for (; i + 8 <= utf8.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, utf8.data() + i, sizeof word);
+        // Below 0x20 when subtracting 0x20 borrows into the high bit; 0x80
+        // and above have it set already; 0x7F, '"' and '\\' by equality.
+        if ((((word - everyByte * 0x20) | word) & highBits) != 0 || anyZeroByte(word ^ (everyByte * 0x7F))
+            || anyZeroByte(word ^ (everyByte * '"')) || anyZeroByte(word ^ (everyByte * '\\')))
+            return false;
+    }
+    for (; i < utf8.size(); ++i) {
+        const auto u = static_cast<unsigned char>(utf8[i]);
         if (u < 0x20 || u > 0x7E || u == '"' || u == '\\')
             return false;
     }
@@ -25,7 +46,7 @@ bool needsNoEscape(std::string_view utf8)
 
 // Gathers the output into chunks for the device; a failed write is kept and
 // every later one skipped.
-class JsonStream::Output : public nlohmann::detail::output_adapter_protocol<char> {
+class JsonStream::Output final : public nlohmann::detail::output_adapter_protocol<char> {
 public:
     explicit Output(QIODevice& device)
         : m_device(device)
@@ -154,6 +175,16 @@ void JsonStream::key(std::string_view name)
     m_afterKey = true;
 }
 
+void JsonStream::plainKey(std::string_view name)
+{
+    Q_ASSERT(needsNoEscape(name));
+    beforeValue();
+    m_output->write_character('"');
+    raw(name);
+    raw("\": ");
+    m_afterKey = true;
+}
+
 void JsonStream::text(std::string_view utf8)
 {
     beforeValue();
@@ -173,15 +204,26 @@ void JsonStream::writeText(std::string_view utf8)
 
 void JsonStream::text(const QString& value)
 {
-    const QByteArray utf8 = value.toUtf8();
-    text(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+    // Most texts are ASCII: narrowed into a reused buffer, with no
+    // conversion made for each.
+    m_ascii.clear();
+    for (const QChar c : value) {
+        if (c.unicode() >= 0x80) {
+            const QByteArray utf8 = value.toUtf8();
+            text(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+            return;
+        }
+        m_ascii += char(c.unicode());
+    }
+    text(std::string_view(m_ascii));
 }
 
 void JsonStream::integer(qint64 value)
 {
     beforeValue();
-    const QByteArray digits = QByteArray::number(value);
-    raw(std::string_view(digits.constData(), std::size_t(digits.size())));
+    char digits[24];
+    const std::to_chars_result result = std::to_chars(digits, digits + sizeof digits, value);
+    raw(std::string_view(digits, std::size_t(result.ptr - digits)));
 }
 
 void JsonStream::boolean(bool value)

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace quizmoor::json {
@@ -29,6 +30,9 @@ public:
     void endArray();
     // The next member of the open object.
     void key(std::string_view name);
+    // The same for a name known to need no escaping (the program's own
+    // names: ASCII letters, digits and "_"), which is not looked over.
+    void plainKey(std::string_view name);
 
     void text(const QString& value);
     void text(std::string_view utf8);
@@ -57,6 +61,7 @@ private:
     std::unique_ptr<nlohmann::detail::serializer<ordered_json>> m_serializer;
     QList<Level> m_levels;
     bool m_afterKey = false;
+    std::string m_ascii;
 };
 
 } // namespace quizmoor::json

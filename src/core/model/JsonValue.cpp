@@ -3,8 +3,11 @@
 #include "core/text/Text.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <string_view>
 
 namespace quizmoor::json {
 
@@ -50,11 +53,38 @@ QString formatDouble(double value)
     return QString::fromLatin1(out.data(), qsizetype(out.size()));
 }
 
+namespace {
+
+// Exams repeat a few short texts a great many times (kinds, labels, answers):
+// their records share one copy of each, which a million questions notice.
+QString sharedShortText(const std::string& utf8)
+{
+    constexpr std::size_t longest = 8;
+    if (utf8.empty() || utf8.size() > longest)
+        return toQString(utf8);
+    struct Entry {
+        std::string utf8;
+        QString text;
+    };
+    thread_local std::array<Entry, 64> entries;
+    std::size_t hash = utf8.size();
+    for (const char c : utf8)
+        hash = hash * 31 + static_cast<unsigned char>(c);
+    Entry& entry = entries[hash % entries.size()];
+    if (entry.utf8 != utf8) {
+        entry.utf8 = utf8;
+        entry.text = toQString(utf8);
+    }
+    return entry.text;
+}
+
+} // namespace
+
 QString textForm(const ordered_json& value)
 {
     switch (value.type()) {
     case ordered_json::value_t::string:
-        return toQString(value.get_ref<const std::string&>());
+        return sharedShortText(value.get_ref<const std::string&>());
     case ordered_json::value_t::number_integer:
         return QString::number(value.get<std::int64_t>());
     case ordered_json::value_t::number_unsigned:
@@ -85,10 +115,20 @@ QString textForm(const ordered_json& value)
 
 const ordered_json* firstGiven(const ordered_json& object, std::initializer_list<const char*> keys)
 {
+    if (!object.is_object())
+        return nullptr;
+    // The first entry of that name, as find gives, with lengths compared
+    // first: a question looks up a few dozen names, most of them absent.
+    const auto& entries = object.get_ref<const ordered_json::object_t&>();
     for (const char* key : keys) {
-        const auto it = object.find(key);
-        if (it != object.end() && !it->is_null())
-            return &*it;
+        const std::string_view name(key);
+        for (const auto& [entry, value] : entries) {
+            if (entry.size() == name.size() && std::memcmp(entry.data(), name.data(), name.size()) == 0) {
+                if (!value.is_null())
+                    return &value;
+                break;
+            }
+        }
     }
     return nullptr;
 }

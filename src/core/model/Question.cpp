@@ -118,7 +118,9 @@ ordered_json mappingToJson(const BoxMapping& mapping)
 
 Question Question::fromJson(ordered_json&& json)
 {
-    Question q(json::readText(json, { "qtype" }, singleKind), json::readText(json, { "text" }));
+    // One copy of the kind for every question that leaves it out.
+    static const QString single = singleKind;
+    Question q(json::readText(json, { "qtype" }, single), json::readText(json, { "text" }));
     q.qnum = readQnum(json);
     if (const ordered_json* choices = json::readArray(json, "choices")) {
         q.choices.reserve(qsizetype(choices->size()));

@@ -77,6 +77,24 @@ void writeFile(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
+// The reference reader: the whole document's tree, then Exam::fromJson.
+std::optional<Exam> readWhole(const QByteArray& bytes, QString* error)
+{
+    std::optional<ordered_json> document = json::parseFileBytes(bytes, error);
+    if (!document)
+        return std::nullopt;
+    if (!document->is_object()) {
+        *error = QStringLiteral("the exam file must hold a JSON object");
+        return std::nullopt;
+    }
+    try {
+        return Exam::fromJson(std::move(*document));
+    } catch (const JsonShapeError& e) {
+        *error = e.message();
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 class TstExamFile : public QObject {
@@ -206,6 +224,74 @@ private slots:
         QString message;
         QVERIFY(!ExamFile::read(json, &message).has_value());
         QCOMPARE(message, error);
+    }
+
+    // The streamed reader makes each question's record as it reads it; it
+    // must give what the whole tree gives, and refuse where it refuses, with
+    // the tree's reason.
+    void streamedReaderAgreesWithTheWholeTree_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const auto row = [](const char* name, const QByteArray& bytes) { QTest::newRow(name) << bytes; };
+        row("questions twice, an array last",
+            R"({"questions": [{"text": "a"}], "title": "t", "questions": [{"text": "b"}, {}]})");
+        row("questions as an array, then null", R"({"questions": [{"text": "a"}], "questions": null})");
+        row("questions as null, then an array", R"({"questions": null, "questions": [{"text": "b"}]})");
+        row("questions as an array, then an object", R"({"questions": [{}], "questions": {}})");
+        row("questions as a number, then an array", R"({"questions": 1, "questions": [{}]})");
+        row("a wrong setting after the questions", R"({"questions": [{}], "shuffle_questions": "x"})");
+        row("a wrong question and a wrong setting", R"({"questions": [1], "shuffleChoices": 1})");
+        row("a wrong question after good ones", R"({"questions": [{}, {"choices": [{}, {}, 3]}]})");
+        row("aliases and nulls",
+            R"({"time_limit_minutes": null, "timeLimitMinutes": "30", "questions": [{"imageData": null,)"
+            R"( "image_base64": "B", "image_data": null, "qnum": "7", "qtype": null, "choices": [{"label": 1,)"
+            R"( "imagePath": "p", "image_path": null}], "answerImageBase64": "QQ=="}]})");
+        row("keys repeated in a question and a choice",
+            R"({"questions": [{"text": "a", "choices": [{"label": "A", "label": "B"}], "text": "b",)"
+            R"( "correct": ["a"], "correct": null, "mapping": {"S1": "T1", "S2": "T2", "S1": "T3"}}]})");
+        row("numbers in every form",
+            R"({"passing_score_percent": 1e2, "questions": [{"qnum": 18446744073709551615, "text": -0.0,)"
+            R"( "tags": [1, -1, 1.5, 1e21, 1E-7, -0, 0.1e1, 12345678901234567890, -9223372036854775809],)"
+            R"( "explanation": [true, null, {"a": [2.50]}]}, {"qnum": -3}, {"qnum": 2.0}]})");
+        row("a number beyond a double", R"({"questions": [{"text": 1e400}]})");
+        row("lone surrogates",
+            R"({"title": "\ud800x", "questions": [{"text": "\udc00", "tags": ["\ud83d\ude00"]}]})");
+        row("malformed UTF-8",
+            "{\"questions\": [{\"text\": \"a\xff\", \"\xc3\": \"x\"}], \"title\": \"\xed\xa0\x80\"}");
+        const auto nested = [](int arrays) -> QByteArray {
+            return QByteArray(R"({"questions": [{"x": )") + QByteArray(arrays, '[') + QByteArray(arrays, ']')
+                + "}]}";
+        };
+        // The question is three levels deep: 509 arrays more reach the limit.
+        row("nesting at the document's limit", nested(int(json::maxDepth) - 3));
+        row("nesting past the document's limit", nested(int(json::maxDepth) - 2));
+        row("a box nested too deeply",
+            R"({"questions": [{"sources": [{"a": )" + QByteArray(Question::maxBoxDepth, '[')
+                + QByteArray(Question::maxBoxDepth, ']') + "}]}]}");
+        row("byte-order mark and spaces", "\xEF\xBB\xBF {\"questions\" : [ {} , {} ] } \n");
+        row("text after the object", R"({"questions": [{}]} x)");
+        row("cut off inside a question", R"({"questions": [{"text": "a")");
+        row("no questions", "{}");
+        row("an array of questions alone", R"([{"text": "a"}])");
+    }
+    void streamedReaderAgreesWithTheWholeTree()
+    {
+        QFETCH(QByteArray, bytes);
+        QString expectedError;
+        const std::optional<Exam> whole = readWhole(bytes, &expectedError);
+        const std::optional<Exam> streamed = ExamFile::readStreamed(bytes);
+        QCOMPARE(streamed.has_value(), whole.has_value());
+        QString error;
+        const std::optional<Exam> read = ExamFile::read(bytes, &error);
+        QCOMPARE(read.has_value(), whole.has_value());
+        if (whole) {
+            QVERIFY(*streamed == *whole);
+            QCOMPARE(ExamFile::serialize(*streamed), ExamFile::serialize(*whole));
+            QVERIFY(*read == *whole);
+        } else {
+            QVERIFY(!expectedError.isEmpty());
+            QCOMPARE(error, expectedError);
+        }
     }
 
     // A box is one level deep; a file of deeply nested boxes would be
