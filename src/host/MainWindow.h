@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QStringList>
 
 #include <functional>
 
@@ -27,9 +28,23 @@ public:
 
     RootView* rootView() const { return m_root; }
 
+    // Imports the file at path once the application has drawn its first
+    // frame, as the import page would.
+    void openFile(const QString& path);
+    // Brings the window to the front, out of the dock if minimised.
+    void bringToFront();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void waitForFirstFrame();
+    void openPending();
+
     PluginRegistrant m_registrant;
     RootView* m_root = nullptr;
+    bool m_drawn = false;
+    QStringList m_pending; // files to open once the first frame is drawn
 };
 
 } // namespace quizmoor

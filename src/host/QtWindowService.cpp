@@ -82,6 +82,8 @@ void QtWindowService::focus()
 {
     if (!m_window)
         return;
+    if (m_window->isMinimized())
+        m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
     m_window->raise();
     m_window->activateWindow();
 }

@@ -1,3 +1,4 @@
+#include "gui/shell/AppShell.h"
 #include "gui/shell/RootView.h"
 #include "host/AppDelegate.h"
 #include "host/FilePreferencesStore.h"
@@ -56,6 +57,27 @@ private slots:
         QCOMPARE(window.windowTitle(), QStringLiteral("Quizmoor"));
         QVERIFY(window.isFullScreen());
         QCOMPARE(window.centralWidget(), window.rootView());
+    }
+
+    // A file given at start is imported once the window is on screen, as
+    // the import page would import it.
+    void importsAFileGivenAtStartOnceShown()
+    {
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("bank.txt")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Q: 1 Pick B\nA. one\nB. two\nAnswer: B\n");
+        file.close();
+
+        MainWindow window;
+        window.awakeFromNib();
+        window.openFile(file.fileName());
+        QTRY_VERIFY(window.rootView()->findChild<AppShell*>());
+        auto* shell = window.rootView()->findChild<AppShell*>();
+        QVERIFY(!shell->isImporting()); // the window is not shown yet
+        QTRY_COMPARE(shell->exam().questions.size(), 1);
+        QVERIFY(window.isVisible());
+        QCOMPARE(shell->exam().questions.first().text, QStringLiteral("Pick B"));
     }
 
     void keepsItsOwnFrame()

@@ -507,6 +507,23 @@ void AppShell::importExamText()
         });
 }
 
+void AppShell::openFile(const QString& path)
+{
+    if (m_importing) {
+        m_queuedFiles << path;
+        return;
+    }
+    if (isAttemptRunning()) {
+        afterAttempt([this, path] { openFile(path); });
+        return;
+    }
+    OpenedFile file;
+    file.name = QFileInfo(path).fileName();
+    file.path = path;
+    file.deferred = true;
+    importOpenedFile(std::move(file));
+}
+
 void AppShell::importOpenedFile(OpenedFile file)
 {
     if (!file.error.isEmpty()) {
@@ -641,6 +658,14 @@ void AppShell::endImport()
 {
     m_importing = false;
     setImportBusy(false);
+    if (m_queuedFiles.isEmpty())
+        return;
+    // The next file starts once the finished import is merged, so it
+    // appends to the exam as that import left it.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_importing && !m_queuedFiles.isEmpty())
+            openFile(m_queuedFiles.takeFirst());
+    });
 }
 
 void AppShell::showImportReport(const QString& fileName, const QList<TxtBlockReport>& skipped)

@@ -63,6 +63,9 @@ public:
     // Redraws what depends on the exam and results: the header and the rail.
     void redraw();
     bool isImporting() const { return m_importing; }
+    // Imports the file at path as if it had been chosen on the import page.
+    // A file that comes while an import or an attempt runs waits its turn.
+    void openFile(const QString& path);
     bool isAttemptRunning() const;
     // Changed since the last save or the last exam-file import.
     bool hasUnsavedChanges() const { return m_changes != m_savedChanges; }
@@ -143,6 +146,7 @@ private:
     int m_pageIndex = BuilderPage;
     bool m_importing = false;
     std::shared_ptr<TaskProgress> m_importProgress; // of the import under way
+    QStringList m_queuedFiles; // opened while an import was under way
     // Counts changes of the exam; equal to m_savedChanges when nothing is
     // unsaved.
     quint64 m_changes = 0;

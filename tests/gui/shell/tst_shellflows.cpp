@@ -22,6 +22,7 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QFutureWatcher>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +32,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
 #include <QVBoxLayout>
@@ -1304,6 +1306,112 @@ private slots:
         QCOMPARE(m_shell->exam(), before);
         QCOMPARE(shownMessages().size(), 1);
         QVERIFY(find<QPushButton>("importFileButton")->isEnabled());
+    }
+
+    // A file handed over by its path (a start with a file, a second start)
+    // is read on the worker and told like one chosen on the import page.
+    void openFileImportsFromThePath_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("bytes"); // written unless the file is missing
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<QString>("message"); // its start when the file is missing
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("count");
+        QTest::newRow("bank appends")
+            << QStringLiteral("bank.txt") << QByteArray("Q: 1 Pick B\nA. one\nB. two\nAnswer: B\n") << true
+            << QStringLiteral("Imported bank.txt: 1 question added, 0 skipped") << QStringLiteral("Mine")
+            << 4;
+        QTest::newRow("exam replaces")
+            << QStringLiteral("other.exam") << otherExam() << true << QStringLiteral("Imported other.exam")
+            << QStringLiteral("Imported") << 2;
+        QTest::newRow("missing file")
+            << QStringLiteral("gone.txt") << QByteArray() << false
+            << QStringLiteral("gone.txt cannot be read: ") << QStringLiteral("Mine") << 3;
+    }
+    void openFileImportsFromThePath()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, exists);
+        QFETCH(QString, message);
+        QFETCH(QString, title);
+        QFETCH(int, count);
+        startWithMine();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(fileName);
+        if (exists) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+
+        m_shell->openFile(path);
+        QVERIFY(m_shell->isImporting());
+        QTRY_VERIFY(!m_shell->isImporting());
+        QTRY_COMPARE(shownMessages().size(), 1);
+        if (exists)
+            QCOMPARE(shownMessages().first(), message);
+        else
+            QVERIFY2(shownMessages().first().startsWith(message), qPrintable(shownMessages().first()));
+        QCOMPARE(m_shell->exam().title, title);
+        QCOMPARE(m_shell->exam().questions.size(), count);
+        QVERIFY(m_fakes.fileOpenDialog->requests.isEmpty());
+    }
+
+    // A file that comes while an import runs is imported after it, onto the
+    // exam that import left; one that comes during an attempt waits for its
+    // end. Nothing is dropped.
+    void aFileArrivingWhileBusyWaitsItsTurn()
+    {
+        startWithMine();
+        QTemporaryDir dir;
+        const auto bank = [&dir](const QString& name, const QString& question) {
+            QFile file(dir.filePath(name));
+            if (file.open(QIODevice::WriteOnly))
+                file.write(
+                    (QStringLiteral("Q: 1 ") + question + QStringLiteral("\nA. one\nB. two\nAnswer: B\n"))
+                        .toUtf8());
+            return file.fileName();
+        };
+        m_shell->setPageIndex(AppShell::ImportPage);
+        queueFile(QStringLiteral("first.txt"), "Q: 1 First\nA. one\nB. two\nAnswer: B\n");
+        click("importFileButton");
+        QVERIFY(m_shell->isImporting());
+        m_shell->openFile(bank(QStringLiteral("second.txt"), QStringLiteral("Second")));
+        m_shell->openFile(bank(QStringLiteral("third.txt"), QStringLiteral("Third")));
+        QTRY_COMPARE(m_shell->exam().questions.size(), 6);
+        QTRY_VERIFY(!m_shell->isImporting());
+        QStringList texts;
+        for (const Question& q : m_shell->exam().questions)
+            texts << q.text;
+        QCOMPARE(texts.mid(3),
+            (QStringList { QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Third") }));
+        QCOMPARE(m_shell->exam().questions.last().qnum.value_or(-1), qint64(6));
+        QCOMPARE(shownMessages(),
+            (QStringList { QStringLiteral("Imported first.txt: 1 question added, 0 skipped"),
+                QStringLiteral("Imported second.txt: 1 question added, 0 skipped"),
+                QStringLiteral("Imported third.txt: 1 question added, 0 skipped") }));
+
+        m_shell->setPageIndex(AppShell::TakeExamPage);
+        auto* name = find<QLineEdit>("candidateNameEdit");
+        QTest::keyClicks(name, QStringLiteral("Ann"));
+        QTest::keyClick(name, Qt::Key_Return);
+        QVERIFY(m_shell->isAttemptRunning());
+        m_shell->openFile(bank(QStringLiteral("fourth.txt"), QStringLiteral("Fourth")));
+        QVERIFY(!m_shell->isImporting());
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        QCOMPARE(m_shell->exam().questions.size(), 6);
+
+        QWidget* exam = find("examView");
+        for (int i = 0; i < 6; ++i) {
+            QTest::mouseClick(find("choiceTile_B"), Qt::LeftButton);
+            QTest::keyClick(exam, Qt::Key_Right); // the last submits
+        }
+        QVERIFY(!m_shell->isAttemptRunning());
+        QTRY_COMPARE(m_shell->exam().questions.size(), 7);
+        QCOMPARE(m_shell->exam().questions.last().text, QStringLiteral("Fourth"));
     }
 
     void cancelledImportSaysNothing()
