@@ -291,14 +291,23 @@ private:
         if (!enter())
             return false;
         sink.begin();
+        return elements([this, &sink] {
+            ordered_json element;
+            return value(element) && sink.take(std::move(element), std::size_t(m_pos - m_begin));
+        });
+    }
+
+    // The elements of an array whose "[" is read, each read by readOne,
+    // through the closing "]"; leaves the array's level.
+    template <typename ReadOne> bool elements(ReadOne readOne)
+    {
         skipSpace();
         if (take(']')) {
             --m_depth;
             return true;
         }
         for (;;) {
-            ordered_json element;
-            if (!value(element) || !sink.take(std::move(element), std::size_t(m_pos - m_begin)))
+            if (!readOne())
                 return false;
             skipSpace();
             if (take(']'))
@@ -376,25 +385,11 @@ private:
         if (!enter())
             return false;
         out = ordered_json::array();
-        auto& elements = out.get_ref<ordered_json::array_t&>();
-        skipSpace();
-        if (take(']')) {
-            --m_depth;
-            return true;
-        }
-        for (;;) {
-            elements.emplace_back();
-            if (!value(elements.back()))
-                return false;
-            skipSpace();
-            if (take(']'))
-                break;
-            if (!take(','))
-                return false;
-            skipSpace();
-        }
-        --m_depth;
-        return true;
+        auto& list = out.get_ref<ordered_json::array_t&>();
+        return elements([this, &list] {
+            list.emplace_back();
+            return value(list.back());
+        });
     }
 
     // An object's members are gathered apart and moved into it once all are
