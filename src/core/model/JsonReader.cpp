@@ -253,34 +253,15 @@ private:
         out = ordered_json::object();
         ObjectFiller filler(entriesOf(out));
         skipSpace();
-        if (take('}')) {
-            --m_depth;
-            return true;
-        }
-        for (;;) {
-            std::string key;
-            if (!take('"') || !string(key))
-                return false;
-            skipSpace();
-            if (!take(':'))
-                return false;
-            skipSpace();
-            ordered_json element;
-            if (key == streamed && m_pos != m_end && *m_pos == '[') {
-                if (!streamingArray(sink))
-                    return false;
-                element = ordered_json::array();
-            } else if (!value(element)) {
-                return false;
-            }
-            filler.put(std::move(key), std::move(element));
-            skipSpace();
-            if (take('}'))
-                break;
-            if (!take(','))
-                return false;
-            skipSpace();
-        }
+        // The streamed array stays in the object as an empty one.
+        const auto member = [this, streamed, &sink](const std::string& key, ordered_json& element) {
+            if (key != streamed || m_pos == m_end || *m_pos != '[')
+                return value(element);
+            element = ordered_json::array();
+            return streamingArray(sink);
+        };
+        if (!take('}') && !readMembers(filler, member))
+            return false;
         --m_depth;
         return true;
     }
@@ -406,10 +387,9 @@ private:
         members.clear();
         ObjectFiller filler(members);
         skipSpace();
-        if (!take('}')) {
-            if (!objectMembers(filler))
-                return false;
-        }
+        const auto member = [this](const std::string&, ordered_json& element) { return value(element); };
+        if (!take('}') && !readMembers(filler, member))
+            return false;
         out = ordered_json::object();
         ObjectEntries& entries = entriesOf(out);
         entries.reserve(members.size());
@@ -420,7 +400,9 @@ private:
         return true;
     }
 
-    bool objectMembers(ObjectFiller<std::vector<Member>>& filler)
+    // The members of an object whose "{" is read and that is not empty,
+    // through the closing "}"; readValue reads each member's value.
+    template <typename Filler, typename ReadValue> bool readMembers(Filler& filler, ReadValue readValue)
     {
         for (;;) {
             std::string key;
@@ -431,7 +413,7 @@ private:
                 return false;
             skipSpace();
             ordered_json element;
-            if (!value(element))
+            if (!readValue(key, element))
                 return false;
             filler.put(std::move(key), std::move(element));
             skipSpace();
