@@ -53,7 +53,7 @@ TaskPanel::TaskPanel(QWidget* parent)
     m_delay->setSingleShot(true);
     connect(m_delay, &QTimer::timeout, this, &TaskPanel::appear);
     m_poll->setInterval(pollMs);
-    connect(m_poll, &QTimer::timeout, this, &TaskPanel::update);
+    connect(m_poll, &QTimer::timeout, this, &TaskPanel::showProgress);
     connect(m_cancel, &QPushButton::clicked, this, [this] {
         const std::function<void()> cancelled = m_cancelled;
         finish();
@@ -89,7 +89,7 @@ void TaskPanel::start(
     m_title->setToolTip(title);
     m_bar->setAccessibleName(title);
     m_cancel->setAccessibleName(QStringLiteral("Cancel ") + title);
-    update();
+    showProgress();
     if (m_showDelay <= 0)
         appear();
     else
@@ -117,7 +117,7 @@ void TaskPanel::appear()
 {
     if (!m_progress)
         return;
-    update();
+    showProgress();
     reposition();
     show();
     raise();
@@ -125,7 +125,7 @@ void TaskPanel::appear()
     emit visibilityChanged();
 }
 
-void TaskPanel::update()
+void TaskPanel::showProgress()
 {
     const int permille = m_progress ? m_progress->permille() : 0;
     m_bar->setValue(permille);

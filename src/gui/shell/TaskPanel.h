@@ -49,7 +49,8 @@ signals:
 
 private:
     void appear();
-    void update();
+    // Shows how far the task is now.
+    void showProgress();
 
     QLabel* m_title;
     QLabel* m_percent;
