@@ -2,6 +2,7 @@
 
 #include "gui/shell/RootView.h"
 #include "host/FilePreferencesStore.h"
+#include "host/PortalAppearance.h"
 #include "host/QtConfirmDialog.h"
 #include "host/QtFileOpenDialog.h"
 #include "host/QtFileSaver.h"
@@ -10,6 +11,9 @@
 #include "host/QtScreenGeometry.h"
 #include "host/QtWindowService.h"
 #include "host/SystemClock.h"
+
+#include <QApplication>
+#include <QDBusConnection>
 
 namespace quizmoor {
 
@@ -28,6 +32,9 @@ void RegisterGeneratedPlugins(RootView& view)
     registry.add<Clock>(std::make_shared<SystemClock>());
     registry.add<ProcessControl>(std::make_shared<QtProcessControl>());
     registry.add<ConfirmDialog>(std::make_shared<QtConfirmDialog>(window));
+    // Read before the application sets its own palette.
+    registry.add<DesktopAppearance>(
+        std::make_shared<PortalAppearance>(QDBusConnection::sessionBus(), QApplication::palette()));
 }
 
 } // namespace quizmoor

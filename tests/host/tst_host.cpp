@@ -46,6 +46,7 @@ private slots:
             QStringLiteral("register:clock"),
             QStringLiteral("register:processControl"),
             QStringLiteral("register:confirmDialog"),
+            QStringLiteral("register:desktopAppearance"),
         };
         QCOMPARE(registry.events(), registrations);
 

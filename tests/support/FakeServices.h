@@ -5,6 +5,7 @@
 
 #include "platform/Clock.h"
 #include "platform/ConfirmDialog.h"
+#include "platform/DesktopAppearance.h"
 #include "platform/FileOpenDialog.h"
 #include "platform/FileSaver.h"
 #include "platform/ImagePicker.h"
@@ -77,6 +78,21 @@ class FakeScreenGeometry : public ScreenGeometry {
 public:
     QRect rect { 0, 0, 1920, 1080 };
     QRect availableGeometry() const override { return rect; }
+};
+
+class FakeDesktopAppearance : public DesktopAppearance {
+public:
+    bool dark = false;
+    Listener listener;
+    bool prefersDark() const override { return dark; }
+    void setListener(Listener l) override { listener = std::move(l); }
+    // The desktop switches, as the portal tells it.
+    void change(bool prefersDark)
+    {
+        dark = prefersDark;
+        if (listener)
+            listener(prefersDark);
+    }
 };
 
 class FakePreferencesStore : public PreferencesStore {

@@ -15,6 +15,7 @@ void Fakes::registerAll(PlatformRegistry& registry) const
     registry.add<Clock>(clock);
     registry.add<ProcessControl>(process);
     registry.add<ConfirmDialog>(confirm);
+    registry.add<DesktopAppearance>(desktop);
 }
 
 } // namespace quizmoor::test

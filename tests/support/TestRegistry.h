@@ -22,6 +22,7 @@ struct Fakes {
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     std::shared_ptr<FakeProcessControl> process = std::make_shared<FakeProcessControl>();
     std::shared_ptr<FakeConfirmDialog> confirm = std::make_shared<FakeConfirmDialog>();
+    std::shared_ptr<FakeDesktopAppearance> desktop = std::make_shared<FakeDesktopAppearance>();
 
     void registerAll(PlatformRegistry& registry) const;
 };

@@ -34,7 +34,12 @@ namespace quizmoor {
 namespace {
 
 // Shown next to a loaded picture.
-constexpr QRgb pictureGreen = 0xFF2E7D32;
+// A loaded picture's mark; the dark look takes its verdict green.
+QRgb pictureGreen()
+{
+    const Surfaces& surfaces = ThemeController::instance().surfaces();
+    return surfaces.dark ? surfaces.success : 0xFF2E7D32;
+}
 
 QLabel* roleLabel(const QString& text, const char* role, QWidget* parent)
 {
@@ -121,8 +126,8 @@ QuestionEditorDialog::QuestionEditorDialog(
                        " border-bottom-right-radius: 20px; }"
                        " QPushButton[segment=\"first\"]:checked, QPushButton[segment=\"last\"]:checked"
                        " { background: %4; color: %5; }")
-            .arg(rgb(ExamTheme::cardColor).name(), rgb(s.onSurface).name(), rgb(s.outline).name(),
-                rgb(s.secondaryContainer).name(), rgb(s.onSecondaryContainer).name()));
+            .arg(rgb(ThemeController::instance().surfaces().card).name(), rgb(s.onSurface).name(),
+                rgb(s.outline).name(), rgb(s.secondaryContainer).name(), rgb(s.onSecondaryContainer).name()));
 
     auto* title = roleLabel(QStringLiteral("Question Editor"), "heading", this);
     auto* close = iconButton(QStringLiteral("closeEditorButton"), QStringLiteral("Close"), this);
@@ -279,7 +284,7 @@ QWidget* QuestionEditorDialog::imageRow(QPushButton* button, QLabel* name, QLabe
     layout->addWidget(name, 1);
     if (check) {
         check->setParent(row);
-        check->setPixmap(icons::pixmap(IconName::CheckCircle, rgb(pictureGreen), 22, devicePixelRatioF()));
+        check->setPixmap(icons::pixmap(IconName::CheckCircle, rgb(pictureGreen()), 22, devicePixelRatioF()));
         check->setToolTip(QStringLiteral("Image loaded"));
         layout->addWidget(check);
     }
@@ -534,7 +539,7 @@ void QuestionEditorDialog::updateChoiceImageButton(qsizetype row)
     const bool hasImage = !m_choices[row].imageData.isEmpty();
     const ColorScheme& s = ThemeController::instance().scheme();
     m_choiceImageButtons[row]->setIcon(hasImage
-            ? icons::icon(IconName::Image, rgb(pictureGreen), 22)
+            ? icons::icon(IconName::Image, rgb(pictureGreen()), 22)
             : icons::icon(IconName::AddPhotoAlternate, rgb(s.onSurfaceVariant), 22));
     m_choiceImageButtons[row]->setProperty("hasImage", hasImage);
 }

@@ -1,6 +1,8 @@
 #include "gui/dragdrop/DragDropEditorPainter.h"
 
 #include "core/dragdrop/DragDropGeometry.h"
+#include "core/theme/CssColor.h"
+#include "gui/shell/ThemeController.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -74,7 +76,7 @@ void DragDropEditorPainter::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), QColor(0xF1, 0xF5, 0xF9));
+    painter.fillRect(rect(), QColor::fromRgba(ThemeController::instance().surfaces().slateCanvas));
     if (!m_picture.isNull()) {
         const qreal dpr = devicePixelRatioF();
         const QSize device = (QSizeF(size()) * dpr).toSize();

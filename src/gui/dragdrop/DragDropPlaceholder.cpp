@@ -1,5 +1,8 @@
 #include "gui/dragdrop/DragDropPlaceholder.h"
 
+#include "core/theme/CssColor.h"
+#include "gui/shell/ThemeController.h"
+
 #include <cmath>
 
 namespace quizmoor {
@@ -16,10 +19,11 @@ DragDropPlaceholder::DragDropPlaceholder(qreal scale, QWidget* parent)
     setTextFormat(Qt::PlainText);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
     auto px = [scale](qreal v) { return QString::number(std::lround(v * scale)); };
-    setStyleSheet(
-        QStringLiteral("QLabel#dragDropPlaceholder { background: #FFF8E1; border: %1px solid #FFB300;"
-                       " border-radius: %2px; padding: %3px; color: #5D4200; font-size: %4px; }")
-            .arg(px(1.5), px(8), px(14), px(15)));
+    const Surfaces& surfaces = ThemeController::instance().surfaces();
+    setStyleSheet(QStringLiteral("QLabel#dragDropPlaceholder { background: %1; border: %2px solid %3;"
+                                 " border-radius: %4px; padding: %5px; color: %6; font-size: %7px; }")
+                      .arg(css::color(surfaces.amberContainer), px(1.5), css::color(surfaces.amberStrong),
+                          px(8), px(14), css::color(surfaces.onAmberContainer), px(15)));
 }
 
 } // namespace quizmoor

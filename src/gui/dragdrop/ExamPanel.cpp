@@ -1,5 +1,8 @@
 #include "gui/dragdrop/ExamPanel.h"
 
+#include "core/theme/CssColor.h"
+#include "gui/shell/ThemeController.h"
+
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -13,11 +16,14 @@ ExamPanel::ExamPanel(const QString& title, qreal scale, QWidget* parent)
 {
     auto px = [scale](qreal v) { return int(std::lround(v * scale)); };
     setProperty("examPanel", true);
+    const Surfaces& surfaces = ThemeController::instance().surfaces();
     setStyleSheet(
-        QStringLiteral("QFrame[examPanel=\"true\"] { background: #FFFFFF; border: 1px solid #E2E8F0;"
-                       " border-radius: %1px; }"
-                       "QLabel#dragDropPanelTitle { color: #0F172A; font-size: %2px; font-weight: 900; }")
+        QStringLiteral("QFrame[examPanel=\"true\"] { background: %1; border: 1px solid %2;"
+                       " border-radius: %3px; }"
+                       "QLabel#dragDropPanelTitle { color: %4; font-size: %5px; font-weight: 900; }")
+            .arg(css::color(surfaces.slatePanel), css::color(surfaces.slateBorder))
             .arg(px(14))
+            .arg(css::color(surfaces.slateInk))
             .arg(px(13)));
     auto* shadow = new QGraphicsDropShadowEffect(this);
     shadow->setBlurRadius(px(18));

@@ -1,6 +1,5 @@
 #include "gui/dragdrop/LabelChip.h"
 
-#include "gui/results/ResultColors.h"
 #include "gui/shell/ThemeController.h"
 
 #include <QFontMetricsF>
@@ -44,8 +43,8 @@ QRectF paint(QPainter& painter, const QPointF& topLeft, const QString& text, Ton
         break;
     case Tone::Success:
         // The verdict green of the results page, the same in every theme.
-        fill = QColor::fromRgba(resultColors::darkGreen);
-        ink = Qt::white;
+        fill = QColor::fromRgba(ThemeController::instance().surfaces().success);
+        ink = QColor::fromRgba(ThemeController::instance().surfaces().onSuccess);
         break;
     case Tone::Error:
         fill = QColor::fromRgba(scheme.error);

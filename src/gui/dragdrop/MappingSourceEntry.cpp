@@ -1,5 +1,6 @@
 #include "gui/dragdrop/MappingSourceEntry.h"
 
+#include "core/theme/CssColor.h"
 #include "gui/shell/ThemeController.h"
 
 #include <QPainter>
@@ -39,15 +40,16 @@ void MappingSourceEntry::paintEvent(QPaintEvent*)
     if (isFaded())
         painter.setOpacity(0.35);
     const bool focused = hasFocus() || isHeld();
+    const Surfaces& surfaces = ThemeController::instance().surfaces();
     const QColor border
-        = focused ? QColor::fromRgba(ThemeController::instance().scheme().primary) : QColor(0x25, 0x63, 0xEB);
+        = QColor::fromRgba(focused ? ThemeController::instance().scheme().primary : surfaces.sourceAccent);
     painter.setPen(QPen(border, focused ? 2.5 : 1.5, isHeld() ? Qt::DashLine : Qt::SolidLine));
-    painter.setBrush(m_floating ? QColor(0xE0, 0xF2, 0xFE) : QColor(0xEC, 0xFE, 0xFF));
+    painter.setBrush(QColor::fromRgba(m_floating ? surfaces.chipFillRaised : surfaces.sourceFill));
     painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
     QFont bold = font();
     bold.setWeight(QFont::Black);
     painter.setFont(bold);
-    painter.setPen(QColor(0x0F, 0x17, 0x2A));
+    painter.setPen(QColor::fromRgba(surfaces.slateInk));
     painter.drawText(rect().adjusted(14, 0, -14, 0), Qt::AlignLeft | Qt::AlignVCenter,
         QFontMetrics(bold).elidedText(text(), Qt::ElideRight, width() - 28));
 }

@@ -1,5 +1,6 @@
 #include "gui/dragdrop/MappingTargetEntry.h"
 
+#include "core/theme/CssColor.h"
 #include "gui/shell/ThemeController.h"
 #include "gui/widgets/FlowLayout.h"
 
@@ -21,14 +22,15 @@ MappingTargetEntry::MappingTargetEntry(const QString& label, QWidget* parent)
     column->setSpacing(6);
     auto* heading = new QLabel(label, this);
     heading->setTextFormat(Qt::PlainText);
-    heading->setStyleSheet(QStringLiteral("font-weight: 900; color: #0F172A;"));
+    const Surfaces& surfaces = ThemeController::instance().surfaces();
+    heading->setStyleSheet(QStringLiteral("font-weight: 900; color: %1;").arg(css::color(surfaces.slateInk)));
     column->addWidget(heading);
     m_chips = new QWidget(this);
     m_flow = new FlowLayout(6, m_chips);
     column->addWidget(m_chips);
     m_empty = new QLabel(QStringLiteral("Drop source here"), this);
     m_empty->setObjectName(QStringLiteral("dropSourceHere"));
-    m_empty->setStyleSheet(QStringLiteral("color: #92400E;"));
+    m_empty->setStyleSheet(QStringLiteral("color: %1;").arg(css::color(surfaces.onAmberMuted)));
     column->addWidget(m_empty);
 }
 
@@ -41,7 +43,9 @@ void MappingTargetEntry::setSources(const QStringList& sources)
         chip->hide();
         chip->deleteLater();
     }
-    const QString primary = QColor::fromRgba(ThemeController::instance().scheme().primary).name();
+    const ColorScheme& scheme = ThemeController::instance().scheme();
+    const Surfaces& surfaces = ThemeController::instance().surfaces();
+    const QString primary = css::color(scheme.primary);
     QWidget* previous = this;
     for (const QString& source : sources) {
         auto* chip = new QWidget(m_chips);
@@ -50,14 +54,16 @@ void MappingTargetEntry::setSources(const QStringList& sources)
         // Selected by a property, not by its name: the label is the author's
         // text and never goes into a style sheet.
         chip->setProperty("mappingChip", true);
-        chip->setStyleSheet(QStringLiteral("QWidget[mappingChip=\"true\"] { background: #E0F2FE;"
-                                           " border: 1px solid #93C5FD; border-radius: 12px; }"));
+        chip->setStyleSheet(QStringLiteral("QWidget[mappingChip=\"true\"] { background: %1;"
+                                           " border: 1px solid %2; border-radius: 12px; }")
+                                .arg(css::color(surfaces.chipFill), css::color(surfaces.chipBorder)));
         auto* row = new QHBoxLayout(chip);
         row->setContentsMargins(10, 2, 4, 2);
         row->setSpacing(4);
         auto* text = new QLabel(source, chip);
         text->setTextFormat(Qt::PlainText);
-        text->setStyleSheet(QStringLiteral("font-weight: 700; color: #0F172A; border: none;"));
+        text->setStyleSheet(
+            QStringLiteral("font-weight: 700; color: %1; border: none;").arg(css::color(surfaces.slateInk)));
         auto* remove = new QToolButton(chip);
         remove->setObjectName(QStringLiteral("deleteChip_") + source);
         remove->setText(QStringLiteral("×"));
@@ -67,9 +73,9 @@ void MappingTargetEntry::setSources(const QStringList& sources)
         remove->setFocusPolicy(Qt::TabFocus);
         remove->setStyleSheet(
             QStringLiteral("QToolButton { border: none; background: transparent; font-size: 15px;"
-                           " font-weight: 700; color: #334155; padding: 0 4px; border-radius: 9px; }"
-                           "QToolButton:hover, QToolButton:focus { background: %1; color: white; }")
-                .arg(primary));
+                           " font-weight: 700; color: %1; padding: 0 4px; border-radius: 9px; }"
+                           "QToolButton:hover, QToolButton:focus { background: %2; color: %3; }")
+                .arg(css::color(surfaces.slateMuted), primary, css::color(scheme.onPrimary)));
         connect(remove, &QToolButton::clicked, this, [this, source] { emit removeRequested(source); });
         row->addWidget(text);
         row->addWidget(remove);
@@ -86,9 +92,10 @@ void MappingTargetEntry::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(isHovered() ? QColor(0xFF, 0xF7, 0xD6) : QColor(Qt::white));
-    const QColor border = hasFocus() ? QColor::fromRgba(ThemeController::instance().scheme().primary)
-                                     : QColor(0xF5, 0x9E, 0x0B);
+    const Surfaces& surfaces = ThemeController::instance().surfaces();
+    painter.setBrush(QColor::fromRgba(isHovered() ? surfaces.amberContainerHover : surfaces.slatePanel));
+    const QColor border
+        = QColor::fromRgba(hasFocus() ? ThemeController::instance().scheme().primary : surfaces.amber);
     painter.setPen(QPen(border, 2));
     painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
 }

@@ -1,6 +1,7 @@
 #include "gui/dragdrop/SourceMoveBox.h"
 
 #include "core/dragdrop/DragDropGeometry.h"
+#include "core/theme/CssColor.h"
 #include "gui/dragdrop/LabelChip.h"
 #include "gui/shell/ThemeController.h"
 
@@ -12,13 +13,7 @@
 
 namespace quizmoor {
 
-namespace {
-
-const QColor boxFill(0xEC, 0xFE, 0xFF);
-const QColor draggingFill(0xE0, 0xF2, 0xFE);
-const QColor boxBorder(0x33, 0x41, 0x55);
-
-} // namespace
+namespace { } // namespace
 
 SourceMoveBox::SourceMoveBox(const Box& box, const QImage& picture, const QImage& readyCut,
     std::optional<dragdrop::BoxCoords> coords, const QString& displayText, const std::optional<QString>& tag,
@@ -98,7 +93,9 @@ void SourceMoveBox::paintEvent(QPaintEvent*)
     const qreal radius = 4 * m_look.scale;
     QPainterPath outline;
     outline.addRoundedRect(frame, radius, radius);
-    painter.fillPath(outline, m_look.dragging ? draggingFill : boxFill);
+    const Surfaces& surfaces = ThemeController::instance().surfaces();
+    painter.fillPath(
+        outline, QColor::fromRgba(m_look.dragging ? surfaces.chipFillRaised : surfaces.sourceFill));
 
     painter.save();
     painter.setClipPath(outline);
@@ -112,7 +109,7 @@ void SourceMoveBox::paintEvent(QPaintEvent*)
         font.setPixelSize(qMax(1, int(std::lround((m_look.compact ? 12 : 14) * m_look.scale))));
         font.setWeight(QFont::Black);
         painter.setFont(font);
-        painter.setPen(QColor(0x0F, 0x17, 0x2A));
+        painter.setPen(QColor::fromRgba(ThemeController::instance().surfaces().slateInk));
         const QRectF textArea = frame.adjusted(8 * m_look.scale, 0, -8 * m_look.scale, 0);
         painter.drawText(textArea, Qt::AlignCenter,
             QFontMetrics(font).elidedText(m_text, Qt::ElideRight, int(textArea.width())));
@@ -120,8 +117,9 @@ void SourceMoveBox::paintEvent(QPaintEvent*)
     painter.restore();
 
     const ColorScheme& scheme = ThemeController::instance().scheme();
-    painter.setPen(isHeld() ? QPen(QColor::fromRgba(scheme.primary), 2.5 * m_look.scale, Qt::DashLine)
-                            : QPen(boxBorder, border));
+    painter.setPen(isHeld()
+            ? QPen(QColor::fromRgba(scheme.primary), 2.5 * m_look.scale, Qt::DashLine)
+            : QPen(QColor::fromRgba(ThemeController::instance().surfaces().slateMuted), border));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(outline);
 
@@ -153,9 +151,12 @@ void SourceMoveBox::paintEvent(QPaintEvent*)
             metrics.height());
         // A light backing keeps the tag readable over a picture.
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(255, 255, 255, 200));
+        const Surfaces& surfaces = ThemeController::instance().surfaces();
+        QColor backing = QColor::fromRgba(surfaces.hintFill);
+        backing.setAlpha(200);
+        painter.setBrush(backing);
         painter.drawRoundedRect(tagRect, 3 * m_look.scale, 3 * m_look.scale);
-        painter.setPen(QColor(0x0F, 0x17, 0x2A));
+        painter.setPen(QColor::fromRgba(surfaces.slateInk));
         painter.drawText(tagRect, Qt::AlignCenter, tag);
     }
 }

@@ -1,5 +1,6 @@
 #include "gui/dragdrop/TargetTile.h"
 
+#include "core/theme/CssColor.h"
 #include "gui/dragdrop/LabelChip.h"
 #include "gui/dragdrop/SourceMoveBox.h"
 #include "gui/shell/ThemeController.h"
@@ -14,13 +15,7 @@
 
 namespace quizmoor {
 
-namespace {
-
-const QColor amber(0xF5, 0x9E, 0x0B);
-const QColor tileFill(0xFF, 0xFB, 0xEB);
-const QColor hoverTint(0xFF, 0xF7, 0xD6);
-
-} // namespace
+namespace { } // namespace
 
 TargetTile::TargetTile(
     const QString& label, const QString& displayText, bool compact, qreal scale, QWidget* parent)
@@ -35,15 +30,17 @@ TargetTile::TargetTile(
     auto* heading = new QLabel(displayText, this);
     heading->setObjectName(QStringLiteral("targetHeading"));
     heading->setTextFormat(Qt::PlainText);
-    heading->setStyleSheet(
-        QStringLiteral("color: #0F172A; font-size: %1px; font-weight: 900;").arg(textSize));
+    const Surfaces& surfaces = ThemeController::instance().surfaces();
+    heading->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; font-weight: 900;")
+                               .arg(css::color(surfaces.slateInk))
+                               .arg(textSize));
     column->addWidget(heading);
 
     m_inner = new QWidget(this);
     m_inner->setObjectName(QStringLiteral("targetInner"));
     m_inner->setAttribute(Qt::WA_StyledBackground);
-    m_inner->setStyleSheet(QStringLiteral("QWidget#targetInner { background: rgba(255, 255, 255, 191);"
-                                          " border-radius: %1px; }")
+    m_inner->setStyleSheet(QStringLiteral("QWidget#targetInner { background: %1; border-radius: %2px; }")
+                               .arg(css::rgba(surfaces.hintFill, 191))
                                .arg(px(4)));
     auto* innerColumn = new QVBoxLayout(m_inner);
     innerColumn->setContentsMargins(px(6), px(6), px(6), px(6));
@@ -52,8 +49,9 @@ TargetTile::TargetTile(
     m_empty = new QLabel(QStringLiteral("Drop here"), m_inner);
     m_empty->setObjectName(QStringLiteral("dropHere"));
     m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setStyleSheet(
-        QStringLiteral("color: #92400E; font-size: %1px; font-weight: 700;").arg(textSize));
+    m_empty->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; font-weight: 700;")
+                               .arg(css::color(surfaces.onAmberMuted))
+                               .arg(textSize));
     innerColumn->addWidget(m_empty, 1);
     column->addWidget(m_inner, 1);
     setObjectName(QStringLiteral("dropTarget_") + label);
@@ -77,12 +75,15 @@ QWidget* TargetTile::chipFor(SourceMoveBox* box)
     close->setFocusPolicy(Qt::TabFocus);
     close->setFixedSize(side, side);
     close->setStyleSheet(
-        QStringLiteral("QToolButton { background: #1E293B; color: #FFFFFF; border: none;"
-                       " border-radius: %1px; font-size: %2px; font-weight: 700; padding: 0; }"
-                       "QToolButton:focus { background: %3; }")
+        QStringLiteral("QToolButton { background: %1; color: %2; border: none;"
+                       " border-radius: %3px; font-size: %4px; font-weight: 700; padding: 0; }"
+                       "QToolButton:focus { background: %5; color: %6; }")
+            .arg(css::color(ThemeController::instance().surfaces().slateBadge),
+                css::color(ThemeController::instance().surfaces().onSlateBadge))
             .arg(qMax(2, side / 6))
             .arg(qMax(9, side - 4))
-            .arg(QColor::fromRgba(ThemeController::instance().scheme().primary).name()));
+            .arg(css::color(ThemeController::instance().scheme().primary),
+                css::color(ThemeController::instance().scheme().onPrimary)));
     close->move(box->width() - side, 0);
     const QString source = box->label();
     connect(close, &QToolButton::clicked, this, [this, source] { emit removeRequested(source); });
@@ -131,10 +132,11 @@ void TargetTile::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal border = 3 * scale();
     const QRectF frame = QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2);
-    painter.setBrush(isHovered() ? hoverTint : tileFill);
+    const Surfaces& surfaces = ThemeController::instance().surfaces();
+    painter.setBrush(QColor::fromRgba(isHovered() ? surfaces.amberContainerHover : surfaces.amberTile));
     const bool focused = hasFocus();
-    painter.setPen(
-        QPen(focused ? QColor::fromRgba(ThemeController::instance().scheme().primary) : amber, border));
+    painter.setPen(QPen(
+        QColor::fromRgba(focused ? ThemeController::instance().scheme().primary : surfaces.amber), border));
     painter.drawRoundedRect(frame, 6 * scale(), 6 * scale());
     // The heading shows the display text; the label the answer names goes
     // in the top-right corner when it says something else.

@@ -4,7 +4,6 @@
 #include "core/model/ImageData.h"
 #include "core/session/ExamLayout.h"
 #include "core/text/Text.h"
-#include "gui/results/ResultColors.h"
 #include "gui/shell/ThemeController.h"
 #include "gui/widgets/Icons.h"
 #include "gui/widgets/PictureLoader.h"
@@ -19,12 +18,6 @@
 #include <QVBoxLayout>
 
 namespace quizmoor {
-
-namespace {
-
-constexpr QRgb unselectedFill = 0xFFFCFCFD;
-
-} // namespace
 
 ChoiceTile::ChoiceTile(const Choice& choice, const ExamLayout& layout, QWidget* parent)
     : QWidget(parent)
@@ -106,8 +99,8 @@ void ChoiceTile::setMark(ChoiceMark mark)
         m_markIcon->setAccessibleName(QString());
     } else {
         const bool correct = mark == ChoiceMark::Correct;
-        const QColor color = QColor::fromRgba(
-            correct ? resultColors::darkGreen : ThemeController::instance().scheme().error);
+        const QColor color = QColor::fromRgba(correct ? ThemeController::instance().surfaces().success
+                                                      : ThemeController::instance().scheme().error);
         m_markIcon->setPixmap(icons::pixmap(
             correct ? IconName::CheckCircle : IconName::Cancel, color, m_iconSide, devicePixelRatioF()));
         m_markIcon->setAccessibleName(correct ? QStringLiteral("Correct") : QStringLiteral("Wrong"));
@@ -129,6 +122,7 @@ void ChoiceTile::setSelected(bool selected)
 void ChoiceTile::paintEvent(QPaintEvent*)
 {
     const ColorScheme& scheme = ThemeController::instance().scheme();
+    const Surfaces& surfaces = ThemeController::instance().surfaces();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
@@ -139,11 +133,12 @@ void ChoiceTile::paintEvent(QPaintEvent*)
     } else {
         // A correct choice left out is tinted as the results page tints a pass.
         painter.setBrush(
-            QColor::fromRgba(m_mark == ChoiceMark::Correct ? resultColors::lightGreen : unselectedFill));
-        painter.setPen(QPen(underMouse() ? QColor(0, 0, 0, 28) : QColor(0, 0, 0, 10), 1.0));
+            QColor::fromRgba(m_mark == ChoiceMark::Correct ? surfaces.successContainer : surfaces.examPanel));
+        painter.setPen(
+            QPen(QColor::fromRgba(underMouse() ? surfaces.hairlineHover : surfaces.hairline), 1.0));
     }
     if (m_mark != ChoiceMark::None) {
-        const QRgb edge = m_mark == ChoiceMark::Correct ? resultColors::darkGreen : scheme.error;
+        const QRgb edge = m_mark == ChoiceMark::Correct ? surfaces.success : scheme.error;
         painter.setPen(QPen(QColor::fromRgba(edge), 2.0));
     }
     painter.drawRoundedRect(box, m_radius, m_radius);

@@ -25,11 +25,6 @@ namespace quizmoor {
 
 namespace {
 
-constexpr QRgb canvasGrey = 0xFFECEEF1;
-constexpr QRgb answerFill = 0xFFE3F2FD;
-constexpr QRgb answerBorder = 0xFF2196F3;
-constexpr QRgb panelFill = 0xFFFCFCFD; // the choice tiles' near-white
-
 QSize screenSize(const QWidget* widget)
 {
     const QScreen* screen = widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
@@ -48,11 +43,19 @@ ExamView::ExamView(ExamSession& session, QWidget* parent)
     // rather than for a default size first.
     m_layout = ExamLayout::forSpace(parent ? parent->size() : size(), screenSize(this));
     buildCanvas();
+    // The desktop may turn dark during an attempt: the canvas is rebuilt in
+    // the new colours, as for a change of scale.
+    connect(&ThemeController::instance(), &ThemeController::themeChanged, this, [this] {
+        buildCanvas();
+        update();
+    });
 }
 
 QString ExamView::scaledStyleSheet() const
 {
     const ColorScheme& s = ThemeController::instance().scheme();
+    const Surfaces& f = ThemeController::instance().surfaces();
+    const QString ink = css::color(f.examInk);
     const ExamLayout& l = m_layout;
     auto px = [&l](qreal v) -> QString { return QString::number(l.px(v)) + QStringLiteral("px"); };
     QString sheet;
@@ -60,12 +63,12 @@ QString ExamView::scaledStyleSheet() const
         "QWidget#examCanvas, QScrollArea, QWidget#qt_scrollarea_viewport, QWidget#scrollContent"
         " { background: transparent; }\n");
     sheet += QStringLiteral("QLabel[examRole=\"bar\"], ElidedLabel#examCandidate, #examCandidate"
-                            " { color: #000000; font-size: %1; font-weight: 900; }\n")
-                 .arg(px(22));
-    sheet += QStringLiteral("QLabel#examQuestionText { color: #000000; font-size: %1; font-weight: 900; }\n")
-                 .arg(px(l.compact ? 24 : 26));
-    sheet += QStringLiteral("QLabel#examProgress { color: #000000; font-size: %1; font-weight: 700; }\n")
-                 .arg(px(16));
+                            " { color: %1; font-size: %2; font-weight: 900; }\n")
+                 .arg(ink, px(22));
+    sheet += QStringLiteral("QLabel#examQuestionText { color: %1; font-size: %2; font-weight: 900; }\n")
+                 .arg(ink, px(l.compact ? 24 : 26));
+    sheet += QStringLiteral("QLabel#examProgress { color: %1; font-size: %2; font-weight: 700; }\n")
+                 .arg(ink, px(16));
     // A radius past half the side draws square corners, so radii come from
     // the rounded side itself.
     sheet += QStringLiteral(
@@ -84,8 +87,8 @@ QString ExamView::scaledStyleSheet() const
         += QStringLiteral("QPushButton[examKind=\"outlined\"]:disabled { background: transparent; color: %1;"
                           " border-color: %2; }\n")
                .arg(css::rgba(s.onSurface, 97), css::rgba(s.onSurface, 30));
-    sheet += QStringLiteral("QCheckBox { color: #000000; font-size: %1; font-weight: 600; spacing: %2; }\n")
-                 .arg(px(16), px(10));
+    sheet += QStringLiteral("QCheckBox { color: %1; font-size: %2; font-weight: 600; spacing: %3; }\n")
+                 .arg(ink, px(16), px(10));
     sheet += QStringLiteral("QCheckBox::indicator { width: %1; height: %1; }\n").arg(px(20));
     sheet += QStringLiteral("QLabel#choiceBadge { background: %1; color: %2; border-radius: %3px;"
                             " font-size: %4; font-weight: 700; }\n")
@@ -94,7 +97,7 @@ QString ExamView::scaledStyleSheet() const
                  .arg(px(16));
     sheet += QStringLiteral("QLabel#choiceBadge[selected=\"true\"] { background: %1; color: %2; }\n")
                  .arg(css::color(s.primary), css::color(s.onPrimary));
-    sheet += QStringLiteral("QLabel#choiceText { color: #000000; font-size: %1; }\n").arg(px(16));
+    sheet += QStringLiteral("QLabel#choiceText { color: %1; font-size: %2; }\n").arg(ink, px(16));
     // The application's helper text, at the exam's scale.
     sheet += QStringLiteral("QLabel[role=\"helper\"] { color: %1; font-size: %2; }\n")
                  .arg(css::color(s.onSurfaceVariant), px(16));
@@ -102,8 +105,9 @@ QString ExamView::scaledStyleSheet() const
                  .arg(css::color(s.onSurfaceVariant), px(13));
     sheet
         += QStringLiteral("QFrame#answerPanel { background: %1; border: %2 solid %3; border-radius: %4; }\n")
-               .arg(css::color(answerFill), px(1.5), css::color(answerBorder), px(8));
-    sheet += QStringLiteral("#answerText { color: #0B2545; font-size: %1; font-weight: 700; }\n").arg(px(15));
+               .arg(css::color(f.answerFill), px(1.5), css::color(f.answerBorder), px(8));
+    sheet += QStringLiteral("#answerText { color: %1; font-size: %2; font-weight: 700; }\n")
+                 .arg(css::color(f.answerInk), px(15));
     sheet += QStringLiteral("QScrollBar:vertical { width: %1; margin: %2 0; }\n").arg(px(10), px(2));
     // A standard icon button that stays tinted while its panel is open.
     sheet += QStringLiteral("QPushButton[examKind=\"icon\"] { background: transparent; border: none;"
@@ -113,12 +117,12 @@ QString ExamView::scaledStyleSheet() const
                  .arg(css::rgba(s.onSurfaceVariant, 20));
     sheet += QStringLiteral("QPushButton[examKind=\"icon\"]:checked { background: %1; }\n")
                  .arg(css::color(s.secondaryContainer));
-    sheet += QStringLiteral("QFrame#examNavigatorPanel { background: %1; border: 1px solid rgba(0, 0, 0, 10);"
-                            " border-radius: %2; }\n")
-                 .arg(css::color(panelFill), px(18));
+    sheet += QStringLiteral("QFrame#examNavigatorPanel { background: %1; border: 1px solid %2;"
+                            " border-radius: %3; }\n")
+                 .arg(css::color(f.examPanel), css::rgba(f.hairline, qAlpha(f.hairline)), px(18));
     sheet += QStringLiteral("QListView#examNavigator { background: transparent; border: none; }\n");
-    sheet += QStringLiteral("QLabel#navigatorTitle { color: #000000; font-size: %1; font-weight: 800; }\n")
-                 .arg(px(18));
+    sheet += QStringLiteral("QLabel#navigatorTitle { color: %1; font-size: %2; font-weight: 800; }\n")
+                 .arg(ink, px(18));
     sheet += QStringLiteral("QLabel#navigatorLegendText { color: %1; font-size: %2; }\n")
                  .arg(css::color(s.onSurfaceVariant), px(13));
     return sheet;
@@ -456,7 +460,7 @@ void ExamView::showEvent(QShowEvent* event)
 void ExamView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor::fromRgba(canvasGrey));
+    painter.fillRect(rect(), QColor::fromRgba(ThemeController::instance().surfaces().examCanvas));
 }
 
 } // namespace quizmoor

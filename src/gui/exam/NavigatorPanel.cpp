@@ -22,7 +22,6 @@ namespace quizmoor {
 namespace {
 
 constexpr int columns = 5;
-constexpr QRgb cellWhite = 0xFFFFFFFF;
 constexpr int cellRole = Qt::UserRole + 1;
 
 int packed(const NavigatorCell& cell)
@@ -366,7 +365,8 @@ void NavigatorPanel::paintCell(QPainter& painter, const QRectF& rect, const Navi
 
     // Answered: a filled square; unanswered: an outlined one.
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromRgba(cell.answered ? scheme.primaryContainer : cellWhite));
+    painter.setBrush(QColor::fromRgba(
+        cell.answered ? scheme.primaryContainer : ThemeController::instance().surfaces().examPanel));
     painter.drawPath(shape);
 
     // Current: a ring three times the outline's width, inside the edge so

@@ -45,6 +45,10 @@ TakeExamStartView::TakeExamStartView(const Exam& exam, QWidget* parent)
     close->setObjectName(QStringLiteral("takeExamCloseButton"));
     close->setProperty("variant", QStringLiteral("icon"));
     close->setIcon(icons::icon(IconName::Close, QColor::fromRgba(scheme.onSurfaceVariant), 24));
+    connect(&ThemeController::instance(), &ThemeController::themeChanged, close, [close] {
+        close->setIcon(icons::icon(
+            IconName::Close, QColor::fromRgba(ThemeController::instance().scheme().onSurfaceVariant), 24));
+    });
     close->setIconSize(QSize(24, 24));
     close->setToolTip(QStringLiteral("Exit"));
     close->setAccessibleName(QStringLiteral("Exit"));

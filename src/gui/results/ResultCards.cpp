@@ -2,7 +2,7 @@
 
 #include "core/session/ResultDetail.h"
 #include "core/theme/CssColor.h"
-#include "gui/results/ResultColors.h"
+#include "gui/shell/ThemeController.h"
 #include "gui/widgets/Icons.h"
 
 #include <QFrame>
@@ -13,8 +13,6 @@
 namespace quizmoor {
 
 namespace {
-
-using namespace resultColors;
 
 enum class Weight { Normal, Bold, Heavy };
 
@@ -71,15 +69,16 @@ QLabel* cardText(const QString& text, const QString& objectName, QWidget* parent
 QLabel* iconLabel(ResultDetail::Icon icon, QWidget* parent)
 {
     IconName name = IconName::Info;
-    QRgb rgb = blueGrey;
+    const Surfaces& surfaces = ThemeController::instance().surfaces();
+    QRgb rgb = surfaces.neutralInk;
     QString tag = QStringLiteral("info");
     if (icon == ResultDetail::Icon::Correct) {
         name = IconName::CheckCircle;
-        rgb = darkGreen;
+        rgb = surfaces.success;
         tag = QStringLiteral("correct");
     } else if (icon == ResultDetail::Icon::Wrong) {
         name = IconName::Cancel;
-        rgb = darkRed;
+        rgb = surfaces.failure;
         tag = QStringLiteral("wrong");
     }
     auto* label = new QLabel(parent);
@@ -191,21 +190,22 @@ QWidget* resultRowContent(const QString& details, QWidget* parent)
 
 QString resultCardsStyleSheet()
 {
+    const Surfaces& s = ThemeController::instance().surfaces();
     QString sheet;
     sheet += QStringLiteral("QFrame#resultQuestionCard { border-radius: 14px; }\n");
     sheet += QStringLiteral("QFrame#resultQuestionCard[form=\"plain\"] { background: transparent; }\n");
     sheet += QStringLiteral("QFrame#resultQuestionCard[correct=\"true\"] { background: %1; }\n")
-                 .arg(css::color(lightGreen));
+                 .arg(css::color(s.successContainer));
     sheet += QStringLiteral("QFrame#resultQuestionCard[correct=\"false\"] { background: %1; }\n")
-                 .arg(css::color(lightRed));
-    sheet += QStringLiteral("QLabel[tone=\"correct\"] { color: %1; }\n").arg(css::color(darkGreen));
-    sheet += QStringLiteral("QLabel[tone=\"wrong\"] { color: %1; }\n").arg(css::color(darkRed));
-    sheet += QStringLiteral("QLabel[tone=\"plain\"] { color: %1; }\n").arg(css::color(nearBlack));
+                 .arg(css::color(s.failureContainer));
+    sheet += QStringLiteral("QLabel[tone=\"correct\"] { color: %1; }\n").arg(css::color(s.success));
+    sheet += QStringLiteral("QLabel[tone=\"wrong\"] { color: %1; }\n").arg(css::color(s.failure));
+    sheet += QStringLiteral("QLabel[tone=\"plain\"] { color: %1; }\n").arg(css::color(s.strongInk));
     sheet += QStringLiteral("QLabel[weight=\"normal\"] { font-weight: 400; }\n");
     sheet += QStringLiteral("QLabel[weight=\"bold\"] { font-weight: 700; }\n");
     sheet += QStringLiteral("QLabel[weight=\"heavy\"] { font-weight: 900; }\n");
     sheet += QStringLiteral("QLabel#questionText { color: %1; font-size: 16px; font-weight: 700; }\n")
-                 .arg(css::color(nearBlack));
+                 .arg(css::color(s.strongInk));
     return sheet;
 }
 

@@ -1,6 +1,5 @@
 #include "gui/results/ResultRowDelegate.h"
 
-#include "gui/results/ResultColors.h"
 #include "gui/results/ResultListModel.h"
 #include "gui/shell/ThemeController.h"
 #include "gui/widgets/Icons.h"
@@ -38,11 +37,12 @@ QRect ResultRowDelegate::contentRect(const QRect& row)
 
 const QPixmap& ResultRowDelegate::badgeIcon(bool passed, qreal devicePixelRatio) const
 {
-    if (m_iconRatio != devicePixelRatio) {
+    const Surfaces& surfaces = ThemeController::instance().surfaces();
+    if (m_iconRatio != devicePixelRatio || m_iconsDark != surfaces.dark) {
         m_iconRatio = devicePixelRatio;
-        m_passIcon
-            = icons::pixmap(IconName::CheckCircle, color(resultColors::darkGreen), 24, devicePixelRatio);
-        m_failIcon = icons::pixmap(IconName::Cancel, color(resultColors::darkRed), 24, devicePixelRatio);
+        m_iconsDark = surfaces.dark;
+        m_passIcon = icons::pixmap(IconName::CheckCircle, color(surfaces.success), 24, devicePixelRatio);
+        m_failIcon = icons::pixmap(IconName::Cancel, color(surfaces.failure), 24, devicePixelRatio);
     }
     return passed ? m_passIcon : m_failIcon;
 }
@@ -80,7 +80,8 @@ void ResultRowDelegate::paintHeader(
     }
     const QRect badge(padding, (height - badgeSize) / 2, badgeSize, badgeSize);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(color(passed ? resultColors::lightGreen : resultColors::lightRed));
+    const Surfaces& surfaces = ThemeController::instance().surfaces();
+    painter->setBrush(color(passed ? surfaces.successContainer : surfaces.failureContainer));
     painter->drawEllipse(badge);
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
     const QPixmap& icon = badgeIcon(passed, ratio);
@@ -96,7 +97,7 @@ void ResultRowDelegate::paintHeader(
     const int verdictWidth = QFontMetrics(verdictFont).horizontalAdvance(verdict);
     const int right = width - padding;
     painter->setFont(verdictFont);
-    painter->setPen(color(passed ? resultColors::darkGreen : resultColors::darkRed));
+    painter->setPen(color(passed ? surfaces.success : surfaces.failure));
     painter->drawText(QRect(right - verdictWidth, 0, verdictWidth, height), Qt::AlignVCenter, verdict);
 
     const int left = badge.right() + 1 + 14;

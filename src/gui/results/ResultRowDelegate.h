@@ -42,6 +42,7 @@ private:
     // Two badge pictures shared by every row instead of one rendering per row.
     mutable QPixmap m_passIcon;
     mutable QPixmap m_failIcon;
+    mutable bool m_iconsDark = false;
     mutable qreal m_iconRatio = 0;
 };
 

@@ -5,7 +5,6 @@
 #include "core/text/Text.h"
 #include "core/theme/CssColor.h"
 #include "gui/exam/ChoiceTile.h"
-#include "gui/results/ResultColors.h"
 #include "gui/shell/ThemeController.h"
 #include "gui/widgets/ElidedLabel.h"
 #include "gui/widgets/Icons.h"
@@ -31,9 +30,6 @@ namespace quizmoor {
 namespace {
 
 // The exam view's colours, so a review reads like the attempt it shows.
-constexpr QRgb canvasGrey = 0xFFECEEF1;
-constexpr QRgb answerFill = 0xFFE3F2FD;
-constexpr QRgb answerBorder = 0xFF2196F3;
 
 QSize screenSize(const QWidget* widget)
 {
@@ -97,35 +93,39 @@ ReviewView::ReviewView(const ResultRecord& record, const Exam& exam, QWidget* pa
 
     m_layout = ExamLayout::forSpace(parent ? parent->size() : size(), screenSize(this));
     buildCanvas();
+    connect(&ThemeController::instance(), &ThemeController::themeChanged, this, [this] {
+        buildCanvas();
+        update();
+    });
 }
 
 QString ReviewView::styleSheetText() const
 {
     const ColorScheme& s = ThemeController::instance().scheme();
+    const Surfaces& f = ThemeController::instance().surfaces();
+    const QString ink = css::color(f.examInk);
     const ExamLayout& l = m_layout;
     auto px = [&l](qreal v) -> QString { return QString::number(l.px(v)) + QStringLiteral("px"); };
     QString sheet;
     sheet += QStringLiteral("QWidget#reviewCanvas, QScrollArea, QWidget#qt_scrollarea_viewport,"
                             " QWidget#scrollContent { background: transparent; }\n");
-    sheet += QStringLiteral("QLabel[examRole=\"bar\"], #reviewTitle { color: #000000; font-size: %1;"
+    sheet += QStringLiteral("QLabel[examRole=\"bar\"], #reviewTitle { color: %1; font-size: %2;"
                             " font-weight: 900; }\n")
-                 .arg(px(22));
+                 .arg(ink, px(22));
     sheet += QStringLiteral("QLabel#reviewStatus[correct=\"true\"] { color: %1; }\n")
-                 .arg(css::color(resultColors::darkGreen));
+                 .arg(css::color(f.success));
     sheet += QStringLiteral("QLabel#reviewStatus[correct=\"false\"] { color: %1; }\n")
-                 .arg(css::color(resultColors::darkRed));
+                 .arg(css::color(f.failure));
     sheet += QStringLiteral("QLabel#reviewFlagged { color: %1; font-size: %2; font-weight: 700; }\n")
                  .arg(css::color(s.primary), px(18));
-    sheet
-        += QStringLiteral("QLabel#reviewQuestionText { color: #000000; font-size: %1; font-weight: 900; }\n")
-               .arg(px(l.compact ? 24 : 26));
-    sheet
-        += QStringLiteral("QLabel#reviewMappingLabel { color: #000000; font-size: %1; font-weight: 700; }\n")
-               .arg(px(16));
-    sheet += QStringLiteral("QLabel#reviewMapping, QLabel#reviewEmpty { color: #000000; font-size: %1; }\n")
-                 .arg(px(16));
-    sheet += QStringLiteral("QLabel#reviewProgress { color: #000000; font-size: %1; font-weight: 700; }\n")
-                 .arg(px(16));
+    sheet += QStringLiteral("QLabel#reviewQuestionText { color: %1; font-size: %2; font-weight: 900; }\n")
+                 .arg(ink, px(l.compact ? 24 : 26));
+    sheet += QStringLiteral("QLabel#reviewMappingLabel { color: %1; font-size: %2; font-weight: 700; }\n")
+                 .arg(ink, px(16));
+    sheet += QStringLiteral("QLabel#reviewMapping, QLabel#reviewEmpty { color: %1; font-size: %2; }\n")
+                 .arg(ink, px(16));
+    sheet += QStringLiteral("QLabel#reviewProgress { color: %1; font-size: %2; font-weight: 700; }\n")
+                 .arg(ink, px(16));
     sheet += QStringLiteral(
         "QPushButton { font-size: %1; font-weight: 700; border-radius: %2px; padding: 0 %3; }\n")
                  .arg(px(16))
@@ -148,11 +148,12 @@ QString ReviewView::styleSheetText() const
                  .arg(px(16));
     sheet += QStringLiteral("QLabel#choiceBadge[selected=\"true\"] { background: %1; color: %2; }\n")
                  .arg(css::color(s.primary), css::color(s.onPrimary));
-    sheet += QStringLiteral("QLabel#choiceText { color: #000000; font-size: %1; }\n").arg(px(16));
+    sheet += QStringLiteral("QLabel#choiceText { color: %1; font-size: %2; }\n").arg(ink, px(16));
     sheet
         += QStringLiteral("QFrame#answerPanel { background: %1; border: %2 solid %3; border-radius: %4; }\n")
-               .arg(css::color(answerFill), px(1.5), css::color(answerBorder), px(8));
-    sheet += QStringLiteral("#answerText { color: #0B2545; font-size: %1; font-weight: 700; }\n").arg(px(15));
+               .arg(css::color(f.answerFill), px(1.5), css::color(f.answerBorder), px(8));
+    sheet += QStringLiteral("#answerText { color: %1; font-size: %2; font-weight: 700; }\n")
+                 .arg(css::color(f.answerInk), px(15));
     return sheet;
 }
 
@@ -420,8 +421,7 @@ QWidget* ReviewView::buildAnswer(const ResultDetail& detail, const std::optional
     const int margin = m_layout.px(compact ? 10 : 14);
     inner->setContentsMargins(margin, margin, margin, margin);
     inner->setSpacing(m_layout.px(6));
-    if (question
-        && (!images::isBlank(question->answerImageData) || isFile(question->answerImagePath))) {
+    if (question && (!images::isBlank(question->answerImageData) || isFile(question->answerImagePath))) {
         auto* picture = new PictureView(PictureView::Mode::Filling, panel);
         picture->setObjectName(QStringLiteral("answerPicture"));
         picture->setPictureScale(m_layout.scale);
@@ -463,7 +463,7 @@ void ReviewView::showEvent(QShowEvent* event)
 void ReviewView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor::fromRgba(canvasGrey));
+    painter.fillRect(rect(), QColor::fromRgba(ThemeController::instance().surfaces().examCanvas));
 }
 
 } // namespace quizmoor

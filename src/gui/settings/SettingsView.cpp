@@ -3,6 +3,7 @@
 #include "core/model/Exam.h"
 #include "core/text/Text.h"
 #include "core/theme/ExamTheme.h"
+#include "gui/shell/AppDarkMode.h"
 #include "gui/shell/AppThemeName.h"
 #include "gui/widgets/AppCard.h"
 #include "gui/widgets/ScrollPage.h"
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace quizmoor {
@@ -74,6 +76,8 @@ QWidget* SettingsView::buildForm()
     themeBox->addWidget(themeLabel);
     themeBox->addWidget(m_themeCombo);
     layout->addLayout(themeBox);
+    if (AppDarkMode* darkMode = AppDarkMode::current())
+        layout->addLayout(buildDarkModeChoice(darkMode, form));
 
     layout->addSpacing(8);
     layout->addWidget(label(QStringLiteral("Exam Settings"), "section", form));
@@ -126,6 +130,35 @@ QWidget* SettingsView::buildForm()
     addSwitch(QStringLiteral("randomQuestionsSwitch"), QStringLiteral("Random questions on Take Exam"),
         m_exam.randomQuestions, [this](bool on) { m_exam.randomQuestions = on; });
     return form;
+}
+
+QLayout* SettingsView::buildDarkModeChoice(AppDarkMode* darkMode, QWidget* form)
+{
+    auto* caption = label(QStringLiteral("Dark mode"), "fieldLabel", form);
+    m_darkModeCombo = new QComboBox(form);
+    m_darkModeCombo->setObjectName(QStringLiteral("darkModeCombo"));
+    m_darkModeCombo->setAccessibleName(QStringLiteral("Dark mode"));
+    m_darkModeCombo->setMinimumHeight(48);
+    wheelOnlyWhenFocused(m_darkModeCombo);
+    caption->setBuddy(m_darkModeCombo);
+    m_darkModeCombo->addItem(QStringLiteral("Off"), int(DarkMode::Off));
+    m_darkModeCombo->addItem(QStringLiteral("On"), int(DarkMode::On));
+    m_darkModeCombo->addItem(QStringLiteral("Follow system"), int(DarkMode::FollowSystem));
+    m_darkModeCombo->setCurrentIndex(m_darkModeCombo->findData(int(darkMode->mode())));
+    QPointer<AppDarkMode> target(darkMode);
+    connect(m_darkModeCombo, &QComboBox::activated, this, [this, target](int index) {
+        if (target)
+            target->setMode(DarkMode(m_darkModeCombo->itemData(index).toInt()));
+    });
+    auto* box = new QVBoxLayout;
+    box->setSpacing(6);
+    box->addWidget(caption);
+    box->addWidget(m_darkModeCombo);
+    auto* helper
+        = label(QStringLiteral("Follow system uses the desktop's light or dark preference."), "helper", form);
+    helper->setWordWrap(true);
+    box->addWidget(helper);
+    return box;
 }
 
 void SettingsView::changed()

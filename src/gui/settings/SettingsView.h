@@ -7,9 +7,11 @@
 #include <functional>
 
 class QComboBox;
+class QLayout;
 
 namespace quizmoor {
 
+class AppDarkMode;
 struct Exam;
 class ScrollPage;
 
@@ -29,12 +31,14 @@ public:
 
 private:
     QWidget* buildForm();
+    QLayout* buildDarkModeChoice(AppDarkMode* darkMode, QWidget* form);
     void changed();
 
     Exam& m_exam;
     std::function<void()> m_onChanged;
     QString m_selectedTheme;
     QComboBox* m_themeCombo = nullptr;
+    QComboBox* m_darkModeCombo = nullptr;
 };
 
 } // namespace quizmoor

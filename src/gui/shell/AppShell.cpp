@@ -17,6 +17,8 @@
 #include "gui/results/ResultsView.h"
 #include "gui/results/ReviewView.h"
 #include "gui/settings/SettingsView.h"
+#include "gui/shell/AppDarkMode.h"
+#include "gui/shell/ThemeController.h"
 #include "gui/shell/HeaderBar.h"
 #include "gui/shell/NavigationRail.h"
 #include "gui/shell/SnackBar.h"
@@ -100,6 +102,20 @@ AppShell::AppShell(PlatformRegistry& registry, QWidget* parent)
 
     m_snackBar = new SnackBar(this);
     m_taskPanel = new TaskPanel(this);
+    // Pages that style themselves when built are built again in the new
+    // colours. An attempt, its start page and a review restyle in place, and
+    // the settings page follows the application's style sheet.
+    connect(&ThemeController::instance(), &ThemeController::themeChanged, this, [this] {
+        const bool restyles = m_pageIndex == TakeExamPage || m_pageIndex == SettingsPage
+            || (m_pageIndex == ResultsPage && m_reviewing);
+        if (m_page && !restyles)
+            rebuildPage();
+    });
+    if (AppDarkMode* darkMode = AppDarkMode::current()) {
+        connect(darkMode, &AppDarkMode::storeFailed, this, [this](const QString& reason) {
+            snack(QStringLiteral("Dark mode could not be kept: ") + reason);
+        });
+    }
     connect(m_taskPanel, &TaskPanel::visibilityChanged, this, [this] {
         // Messages stack above a task under way rather than hide it.
         m_snackBar->setBottomInset(m_taskPanel->isVisible() ? m_taskPanel->height() + 8 : 0);

@@ -193,7 +193,8 @@ void NavigationRail::refreshColors()
         p.setPen(Qt::NoPen);
         p.setBrush(QColor::fromRgb(s.primary));
         p.drawEllipse(QRectF(0, 0, 48, 48));
-        p.drawPixmap(QRect(12, 12, 24, 24), icons::pixmap(IconName::School, Qt::white, 24, 2.0));
+        p.drawPixmap(
+            QRect(12, 12, 24, 24), icons::pixmap(IconName::School, QColor::fromRgb(s.onPrimary), 24, 2.0));
     }
     m_badge->setPixmap(badge);
     m_exit->setIcon(icons::icon(IconName::Power, QColor::fromRgb(s.onSurfaceVariant), railIconSize));

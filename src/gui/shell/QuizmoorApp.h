@@ -6,6 +6,7 @@
 
 namespace quizmoor {
 
+class AppDarkMode;
 class RootView;
 class MobileExamShell;
 
@@ -18,11 +19,13 @@ public:
     explicit QuizmoorApp(RootView& root);
 
     MobileExamShell* shell() const { return m_shell; }
+    AppDarkMode* darkMode() const { return m_darkMode; }
 
 private:
     void applyTheme(const QString& name, bool animate);
 
     RootView& m_root;
+    AppDarkMode* m_darkMode = nullptr;
     MobileExamShell* m_shell = nullptr;
 };
 

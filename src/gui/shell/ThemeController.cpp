@@ -19,20 +19,22 @@ ThemeController& ThemeController::instance()
 ThemeController::ThemeController()
     : m_theme(examTheme(QStringLiteral("normal")))
     , m_scheme(ColorScheme::tonalSpotLight(m_theme.seed))
+    , m_surfaces(Surfaces::forTheme(m_theme, m_scheme, false))
 { }
 
-void ThemeController::apply(const QString& name, QWidget* window)
+void ThemeController::apply(const QString& name, bool dark, QWidget* window)
 {
     const bool animate = window && window->isVisible() && !qApp->styleSheet().isEmpty();
     if (animate)
         fadeFromSnapshot(window);
 
     m_theme = examTheme(name);
-    m_scheme = ColorScheme::tonalSpotLight(m_theme.seed);
+    m_scheme = dark ? ColorScheme::tonalSpotDark(m_theme.seed) : ColorScheme::tonalSpotLight(m_theme.seed);
+    m_surfaces = Surfaces::forTheme(m_theme, m_scheme, dark);
     if (!qobject_cast<MaterialStyle*>(QApplication::style()))
         QApplication::setStyle(new MaterialStyle);
-    QApplication::setPalette(paletteFor(m_theme, m_scheme));
-    qApp->setStyleSheet(styleSheetFor(m_theme, m_scheme));
+    QApplication::setPalette(paletteFor(m_surfaces, m_scheme));
+    qApp->setStyleSheet(styleSheetFor(m_surfaces, m_scheme));
     emit themeChanged();
 }
 
@@ -60,12 +62,22 @@ void ThemeController::fadeFromSnapshot(QWidget* window)
     fade->start();
 }
 
-QPalette ThemeController::paletteFor(const ExamTheme& theme, const ColorScheme& s)
+QPalette ThemeController::paletteFor(const Surfaces& surfaces, const ColorScheme& s)
 {
     QPalette p;
-    p.setColor(QPalette::Window, QColor::fromRgb(theme.pageBackground));
+    if (surfaces.dark) {
+        // The light defaults of the roles the theme does not name would
+        // show as bright edges and bevels on a dark surface.
+        p.setColor(QPalette::Light, QColor::fromRgb(s.surfaceContainerHighest));
+        p.setColor(QPalette::Midlight, QColor::fromRgb(s.surfaceContainerHigh));
+        p.setColor(QPalette::Dark, QColor::fromRgb(s.outline));
+        p.setColor(QPalette::Shadow, QColor::fromRgb(s.shadow));
+        p.setColor(QPalette::BrightText, QColor::fromRgb(s.onSurface));
+        p.setColor(QPalette::LinkVisited, QColor::fromRgb(s.tertiary));
+    }
+    p.setColor(QPalette::Window, QColor::fromRgb(surfaces.page));
     p.setColor(QPalette::WindowText, QColor::fromRgb(s.onSurface));
-    p.setColor(QPalette::Base, QColor::fromRgb(ExamTheme::fieldFill));
+    p.setColor(QPalette::Base, QColor::fromRgb(surfaces.field));
     p.setColor(QPalette::AlternateBase, QColor::fromRgb(s.surfaceContainerLow));
     p.setColor(QPalette::Text, QColor::fromRgb(s.onSurface));
     p.setColor(QPalette::PlaceholderText, QColor::fromRgb(s.onSurfaceVariant));
@@ -83,11 +95,11 @@ QPalette ThemeController::paletteFor(const ExamTheme& theme, const ColorScheme& 
     return p;
 }
 
-QString ThemeController::styleSheetFor(const ExamTheme& theme, const ColorScheme& s)
+QString ThemeController::styleSheetFor(const Surfaces& surfaces, const ColorScheme& s)
 {
-    const QString page = css::color(theme.pageBackground);
-    const QString card = css::color(ExamTheme::cardColor);
-    const QString field = css::color(ExamTheme::fieldFill);
+    const QString page = css::color(surfaces.page);
+    const QString card = css::color(surfaces.card);
+    const QString field = css::color(surfaces.field);
     QString sheet;
     sheet += QStringLiteral("QWidget#rootView, QWidget#appShell, QWidget#pageArea { background: %1; }\n")
                  .arg(page);
@@ -109,7 +121,8 @@ QString ThemeController::styleSheetFor(const ExamTheme& theme, const ColorScheme
                  .arg(css::color(s.onSurfaceVariant));
     sheet += QStringLiteral("QLabel#headerTitle { font-size: 28px; font-weight: 800; color: %1; }\n")
                  .arg(css::color(s.onSurface));
-    sheet += QStringLiteral("QLabel#headerSubtitle { font-size: 15px; color: rgba(0, 0, 0, 138); }\n");
+    sheet += QStringLiteral("QLabel#headerSubtitle { font-size: 15px; color: %1; }\n")
+                 .arg(css::rgba(surfaces.subtitleInk, qAlpha(surfaces.subtitleInk)));
     sheet += QStringLiteral(
         "QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QSpinBox {"
         " background: %1; border: none; border-radius: %2px; padding: 12px 16px;"
@@ -155,9 +168,9 @@ QString ThemeController::styleSheetFor(const ExamTheme& theme, const ColorScheme
                             " padding: 10px 22px; min-height: 20px; font-size: 14px; font-weight: 600; }\n")
                  .arg(css::color(s.primary), css::color(s.onPrimary));
     sheet += QStringLiteral("QPushButton:hover { background: %1; }\n")
-                 .arg(css::color(s.primaryPalette.tone(35)));
+                 .arg(css::color(s.primaryPalette.tone(surfaces.dark ? 75 : 35)));
     sheet += QStringLiteral("QPushButton:pressed { background: %1; }\n")
-                 .arg(css::color(s.primaryPalette.tone(30)));
+                 .arg(css::color(s.primaryPalette.tone(surfaces.dark ? 70 : 30)));
     sheet += QStringLiteral("QPushButton:disabled { background: %1; color: %2; }\n")
                  .arg(css::rgba(s.onSurface, 30), css::rgba(s.onSurface, 97));
     sheet += QStringLiteral("QPushButton[variant=\"tonal\"] { background: %1; color: %2; }\n")

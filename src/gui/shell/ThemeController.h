@@ -2,6 +2,7 @@
 
 #include "core/theme/ColorScheme.h"
 #include "core/theme/ExamTheme.h"
+#include "core/theme/Surfaces.h"
 #include "gui/AppExport.h"
 
 #include <QObject>
@@ -23,13 +24,16 @@ public:
 
     const ExamTheme& theme() const { return m_theme; }
     const ColorScheme& scheme() const { return m_scheme; }
+    const Surfaces& surfaces() const { return m_surfaces; }
+    bool isDark() const { return m_surfaces.dark; }
 
-    // Applies the named theme. When window is shown, the old look fades into
-    // the new one over transitionMs instead of switching in one frame.
-    void apply(const QString& name, QWidget* window = nullptr);
+    // Applies the named theme, light or dark. When window is shown, the old
+    // look fades into the new one over transitionMs instead of switching in
+    // one frame.
+    void apply(const QString& name, bool dark, QWidget* window = nullptr);
 
-    static QPalette paletteFor(const ExamTheme& theme, const ColorScheme& scheme);
-    static QString styleSheetFor(const ExamTheme& theme, const ColorScheme& scheme);
+    static QPalette paletteFor(const Surfaces& surfaces, const ColorScheme& scheme);
+    static QString styleSheetFor(const Surfaces& surfaces, const ColorScheme& scheme);
 
 signals:
     void themeChanged();
@@ -40,6 +44,7 @@ private:
 
     ExamTheme m_theme;
     ColorScheme m_scheme;
+    Surfaces m_surfaces;
 };
 
 } // namespace quizmoor

@@ -131,7 +131,7 @@ private:
 private slots:
     // The application's look, as the exam view always runs under it: its
     // style sheet changes the sizes widgets take.
-    void initTestCase() { ThemeController::instance().apply(QStringLiteral("normal")); }
+    void initTestCase() { ThemeController::instance().apply(QStringLiteral("normal"), false); }
     void init()
     {
         m_exam = examOf(6);

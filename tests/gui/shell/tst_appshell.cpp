@@ -178,6 +178,19 @@ private slots:
     }
 };
 
+namespace {
+
+bool labelShowing(const QWidget& root, const QString& text)
+{
+    for (const QLabel* label : root.findChildren<QLabel*>()) {
+        if (label->isVisible() && label->text() == text)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 // The whole start-up with fake services: window requests, theme changes.
 class TstAppStart : public QObject {
     Q_OBJECT
@@ -225,6 +238,69 @@ private slots:
         QTRY_VERIFY(root.findChild<QWidget*>(QStringLiteral("themeTransition")) == nullptr);
 
         appThemeName().setValue(QStringLiteral("normal"));
+    }
+
+    // Follow system is the default; the desktop's switch takes effect while
+    // running; the choice on the settings page wins and is kept; a choice
+    // that cannot be kept says so.
+    void darkModeFollowsTheDesktopUntilChosen()
+    {
+        Fakes fakes;
+        fakes.preferences->faultPrefix = QStringLiteral("dark-mode");
+        RootView root;
+        fakes.registerAll(root.registry());
+        root.resize(1280, 800);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        QTRY_VERIFY(root.content() != nullptr);
+        QTRY_VERIFY(fakes.window->calls.contains(QStringLiteral("focus")));
+        auto* shell = root.findChild<AppShell*>();
+        const auto windowIsDark
+            = [] { return QApplication::palette().color(QPalette::Window).lightness() < 128; };
+        QVERIFY(!ThemeController::instance().isDark());
+        QVERIFY(!windowIsDark());
+
+        fakes.desktop->change(true);
+        QVERIFY(ThemeController::instance().isDark());
+        QVERIFY(windowIsDark());
+        QVERIFY(QApplication::palette().color(QPalette::WindowText).lightness() > 180);
+        QVERIFY(!fakes.preferences->values.contains(QStringLiteral("dark-mode")));
+
+        QTest::mouseClick(shell->findChild<QWidget*>(QStringLiteral("railSettings")), Qt::LeftButton);
+        auto* combo = shell->findChild<QComboBox*>(QStringLiteral("darkModeCombo"));
+        QVERIFY(combo);
+        QCOMPARE(combo->currentText(), QStringLiteral("Follow system"));
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Up); // "On": still dark
+        QVERIFY(ThemeController::instance().isDark());
+        QCOMPARE(fakes.preferences->values.value(QStringLiteral("dark-mode")), QByteArray("on"));
+        fakes.desktop->change(false); // the user's choice stands
+        QVERIFY(ThemeController::instance().isDark());
+
+        fakes.preferences->failNextWrites = 1;
+        QTest::keyClick(combo, Qt::Key_Up); // "Off", used though not kept
+        QVERIFY(!ThemeController::instance().isDark());
+        QVERIFY(!windowIsDark());
+        QCOMPARE(fakes.preferences->values.value(QStringLiteral("dark-mode")), QByteArray("on"));
+        QTRY_VERIFY(
+            labelShowing(root, QStringLiteral("Dark mode could not be kept: No space left on device")));
+        QTRY_VERIFY(root.findChild<QWidget*>(QStringLiteral("themeTransition")) == nullptr);
+    }
+
+    // A kept choice applies from the first frame, before any page is shown.
+    void aKeptDarkChoiceAppliesAtStart()
+    {
+        Fakes fakes;
+        fakes.preferences->values.insert(QStringLiteral("dark-mode"), QByteArrayLiteral("on"));
+        RootView root;
+        fakes.registerAll(root.registry());
+        root.resize(1280, 800);
+        root.show();
+        QTRY_VERIFY(root.content() != nullptr);
+        QTRY_VERIFY(fakes.window->calls.contains(QStringLiteral("focus")));
+        QVERIFY(ThemeController::instance().isDark());
+        QVERIFY(root.findChild<QWidget*>(QStringLiteral("themeTransition")) == nullptr);
+        ThemeController::instance().apply(QStringLiteral("normal"), false);
     }
 
     void stopsWhenTheWindowServiceCannotStart()

@@ -52,7 +52,8 @@ private slots:
             = ColorScheme::tonalSpotLight(examTheme(QStringLiteral("orangeBlue")).seed);
         QCOMPARE(orangeBlue.primary, normal.primary);
         QCOMPARE(orangeBlue.primaryContainer, normal.primaryContainer);
-        const QPalette p = ThemeController::paletteFor(examTheme(QStringLiteral("orangeBlue")), orangeBlue);
+        const QPalette p = ThemeController::paletteFor(
+            Surfaces::forTheme(examTheme(QStringLiteral("orangeBlue")), orangeBlue, false), orangeBlue);
         QCOMPARE(p.color(QPalette::Window), QColor(0xFF, 0xF3, 0xE0));
         QCOMPARE(p.color(QPalette::Highlight), QColor::fromRgb(normal.primary));
     }
@@ -60,7 +61,8 @@ private slots:
     void styleSheetCarriesTheSharedShape()
     {
         const ExamTheme theme = examTheme(QStringLiteral("turquoise"));
-        const QString sheet = ThemeController::styleSheetFor(theme, ColorScheme::tonalSpotLight(theme.seed));
+        const ColorScheme scheme = ColorScheme::tonalSpotLight(theme.seed);
+        const QString sheet = ThemeController::styleSheetFor(Surfaces::forTheme(theme, scheme, false), scheme);
         QVERIFY(sheet.contains(QStringLiteral("border-radius: 22px")));
         QVERIFY(sheet.contains(QStringLiteral("background: #f8fafc; border: none; border-radius: 16px")));
         QVERIFY(sheet.contains(QStringLiteral("background: #e6fffb")));
@@ -78,7 +80,7 @@ private slots:
     void importReportHeaderTakesTheTheme()
     {
         QFETCH(QString, name);
-        ThemeController::instance().apply(name, nullptr);
+        ThemeController::instance().apply(name, false, nullptr);
         const ColorScheme& s = ThemeController::instance().scheme();
         ImportReportDialog dialog(QStringLiteral("bank.txt"),
             { TxtBlockReport { 1, 3, QStringLiteral("No choices"), QStringLiteral("Pick") } }, nullptr);

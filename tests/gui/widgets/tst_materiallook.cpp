@@ -20,7 +20,7 @@ class TstMaterialLook : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { ThemeController::instance().apply(QStringLiteral("normal")); }
+    void initTestCase() { ThemeController::instance().apply(QStringLiteral("normal"), false); }
 
     void dropDownOpensBelowItsField()
     {
