@@ -392,15 +392,20 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     if (argc < 3) {
-        std::fprintf(stderr, "usage: quizmoor-gallery THEME SCENE [WIDTH HEIGHT]\n");
+        std::fprintf(stderr, "usage: quizmoor-gallery THEME[-dark] SCENE [WIDTH HEIGHT]\n");
         return 2;
     }
-    const QString theme = QString::fromLocal8Bit(argv[1]);
+    // "pink-dark" is the pink theme on a desktop that prefers dark.
+    QString theme = QString::fromLocal8Bit(argv[1]);
+    const bool dark = theme.endsWith(QLatin1String("-dark"));
+    if (dark)
+        theme.chop(5);
     const QString scene = QString::fromLocal8Bit(argv[2]);
     const int width = argc > 4 ? QByteArray(argv[3]).toInt() : 1280;
     const int height = argc > 4 ? QByteArray(argv[4]).toInt() : 800;
 
     test::Fakes fakes;
+    fakes.desktop->dark = dark;
     fakes.preferences->values.insert(
         QStringLiteral("results"), scene == QLatin1String("insights") ? manyResults() : sampleResults());
     RootView root;

@@ -135,9 +135,10 @@ QString ThemeController::styleSheetFor(const Surfaces& surfaces, const ColorSche
     sheet += QStringLiteral("QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QComboBox:focus,"
                             " QSpinBox:focus { border: 2px solid %1; padding: 10px 14px; }\n")
                  .arg(css::color(s.primary));
-    sheet += QStringLiteral(
-        "QComboBox::drop-down { border: none; width: 40px; }\n"
-        "QComboBox::down-arrow { image: url(:/quizmoor/expand_more.png); width: 24px; height: 24px; }\n");
+    sheet += QStringLiteral("QComboBox::drop-down { border: none; width: 40px; }\n"
+                            "QComboBox::down-arrow { image: url(%1); width: 24px; height: 24px; }\n")
+                 .arg(surfaces.dark ? QStringLiteral(":/quizmoor/expand_more_on_dark.png")
+                                    : QStringLiteral(":/quizmoor/expand_more.png"));
     // Linear progress indicator: a primary bar on its track.
     sheet += QStringLiteral("QProgressBar { background: %1; border: none; border-radius: 2px; }\n"
                             "QProgressBar::chunk { background: %2; border-radius: 2px; }\n")
