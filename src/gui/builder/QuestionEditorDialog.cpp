@@ -139,6 +139,7 @@ QuestionEditorDialog::QuestionEditorDialog(
 
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("editorScroll"));
+    scroll->setAccessibleName(QStringLiteral("Question Editor"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

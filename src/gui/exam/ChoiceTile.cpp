@@ -9,6 +9,8 @@
 #include "gui/widgets/PictureLoader.h"
 #include "gui/widgets/PictureView.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -19,13 +21,66 @@
 
 namespace quizmoor {
 
+namespace {
+
+// What a screen reader hears: a check box or radio button named after the
+// choice, checked and selected while picked, pressed by its default action.
+class ChoiceTileAccessible : public QAccessibleWidget {
+public:
+    explicit ChoiceTileAccessible(ChoiceTile* tile)
+        : QAccessibleWidget(tile, QAccessible::CheckBox)
+    {
+        addControllingSignal(QStringLiteral("tapped()"));
+    }
+
+    QAccessible::Role role() const override
+    {
+        return tile()->isExclusive() ? QAccessible::RadioButton : QAccessible::CheckBox;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = true;
+        state.checked = tile()->isSelected();
+        state.selectable = true;
+        state.selected = tile()->isSelected();
+        return state;
+    }
+
+    QStringList actionNames() const override { return { pressAction(), toggleAction() }; }
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction() || name == toggleAction())
+            emit tile()->tapped();
+    }
+
+private:
+    ChoiceTile* tile() const { return static_cast<ChoiceTile*>(widget()); }
+};
+
+QAccessibleInterface* choiceTileAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("quizmoor::ChoiceTile") && object && object->isWidgetType())
+        return new ChoiceTileAccessible(static_cast<ChoiceTile*>(object));
+    return nullptr;
+}
+
+} // namespace
+
 ChoiceTile::ChoiceTile(const Choice& choice, const ExamLayout& layout, QWidget* parent)
     : QWidget(parent)
     , m_label(choice.label)
     , m_radius(layout.px(18))
     , m_iconSide(layout.px(24))
 {
+    static const bool accessible = [] {
+        QAccessible::installFactory(choiceTileAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setObjectName(QStringLiteral("choiceTile_") + choice.label.toUpper());
+    setAccessibleName(choice.label + QStringLiteral(". ") + choice.text);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
 
@@ -111,8 +166,16 @@ void ChoiceTile::setMark(ChoiceMark mark)
 
 void ChoiceTile::setSelected(bool selected)
 {
+    const bool changed = selected != m_selected;
     m_selected = selected;
     setProperty("selected", selected);
+    if (changed && QAccessible::isActive()) {
+        QAccessible::State states;
+        states.checked = true;
+        states.selected = true;
+        QAccessibleStateChangeEvent event(this, states);
+        QAccessible::updateAccessibility(&event);
+    }
     m_badge->setProperty("selected", selected);
     m_badge->style()->unpolish(m_badge);
     m_badge->style()->polish(m_badge);

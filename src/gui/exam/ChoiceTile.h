@@ -25,6 +25,10 @@ public:
 
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
+    // One choice of many (a radio button to assistive technology) rather
+    // than one of several that may be picked (a check box).
+    void setExclusive(bool exclusive) { m_exclusive = exclusive; }
+    bool isExclusive() const { return m_exclusive; }
     void setMark(ChoiceMark mark);
     ChoiceMark mark() const { return m_mark; }
     QString label() const { return m_label; }
@@ -44,6 +48,7 @@ private:
     int m_radius;
     int m_iconSide;
     bool m_selected = false;
+    bool m_exclusive = false;
     ChoiceMark m_mark = ChoiceMark::None;
     bool m_pressed = false;
     QLabel* m_badge = nullptr;

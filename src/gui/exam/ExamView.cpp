@@ -38,6 +38,7 @@ ExamView::ExamView(ExamSession& session, QWidget* parent)
     , m_session(session)
 {
     setObjectName(QStringLiteral("examView"));
+    setAccessibleName(QStringLiteral("Exam"));
     setFocusPolicy(Qt::StrongFocus);
     // The page gives the view its whole size: lay out for that at once
     // rather than for a default size first.

@@ -28,6 +28,7 @@ PictureDialog::PictureDialog(const QByteArray& bytes, QWidget* parent)
 {
     setObjectName(QStringLiteral("pictureDialog"));
     setWindowTitle(QStringLiteral("Picture"));
+    m_view->setAccessibleName(QStringLiteral("Picture"));
     setModal(true);
     dialogchrome::apply(this);
     auto* layout = new QVBoxLayout(this);

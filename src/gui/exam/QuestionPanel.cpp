@@ -122,6 +122,7 @@ QWidget* QuestionPanel::buildChoiceBody(const Question& question)
 
     for (const Choice& choice : m_session.currentChoices()) {
         auto* tile = new ChoiceTile(choice, m_layout, content);
+        tile->setExclusive(!m_session.currentQuestion().isMultiple());
         connect(tile, &ChoiceTile::tapped, this, [this, tile] {
             m_session.toggleChoice(tile->label());
             refresh();

@@ -133,6 +133,7 @@ TakeExamStartView::TakeExamStartView(const Exam& exam, QWidget* parent)
     centre->addWidget(m_card, 0, 0, Qt::AlignCenter);
 
     auto* scroll = new QScrollArea(this);
+    scroll->setAccessibleName(QStringLiteral("Take Exam"));
     scroll->setWidget(content);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);

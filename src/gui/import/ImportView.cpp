@@ -64,6 +64,7 @@ ImportView::ImportView(std::function<void()> onImport, QWidget* parent)
     layout->addWidget(hint);
 
     auto* page = new ScrollPage(this);
+    page->setAccessibleName(QStringLiteral("Import Questions"));
     page->addWidget(new AppCard(body, 28, page));
     page->finish();
     auto* outer = new QVBoxLayout(this);

@@ -209,6 +209,7 @@ InsightsView::~InsightsView()
 QWidget* InsightsView::buildContent()
 {
     auto* scroll = new QScrollArea;
+    scroll->setAccessibleName(QStringLiteral("Insights"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -70,6 +70,7 @@ ReviewView::ReviewView(const ResultRecord& record, const Exam& exam, QWidget* pa
     , m_details(parseResultDetails(record.details))
 {
     setObjectName(QStringLiteral("reviewView"));
+    setAccessibleName(QStringLiteral("Review"));
     setFocusPolicy(Qt::StrongFocus);
     QSet<qsizetype> taken;
     for (const ResultDetail& detail : std::as_const(m_details)) {
@@ -385,6 +386,7 @@ QWidget* ReviewView::buildChoices(const ResultDetail& detail, const std::optiona
         const QString key = text::trimmed(choice.label).toUpper();
         const bool picked = detail.selected.contains(key);
         auto* tile = new ChoiceTile(choice, m_layout, content);
+        tile->setExclusive(question && !question->isMultiple());
         tile->setSelected(picked);
         // Marked as a revealed answer marks it in the exam.
         tile->setMark(choiceMark(key, picked, detail.correctLabels));

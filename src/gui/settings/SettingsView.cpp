@@ -39,6 +39,7 @@ SettingsView::SettingsView(Exam& exam, std::function<void()> onChanged, QWidget*
     setObjectName(QStringLiteral("settingsView"));
     auto* page = new ScrollPage(this);
     page->setObjectName(QStringLiteral("settingsScroll"));
+    page->setAccessibleName(QStringLiteral("Settings"));
     page->addWidget(new AppCard(buildForm(), 28, page));
     page->finish();
 

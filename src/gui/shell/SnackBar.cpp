@@ -3,6 +3,8 @@
 #include "gui/shell/InverseSurfaceStyle.h"
 #include "gui/shell/ThemeController.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -10,12 +12,29 @@
 
 namespace quizmoor {
 
+namespace {
+
+// An alert to assistive technology, named by the message it shows.
+QAccessibleInterface* snackBarAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("quizmoor::SnackBar") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::AlertMessage);
+    return nullptr;
+}
+
+} // namespace
+
 SnackBar::SnackBar(QWidget* parent)
     : QWidget(parent)
     , m_label(new QLabel(this))
     , m_action(new QPushButton(this))
     , m_timer(new QTimer(this))
 {
+    static const bool accessible = [] {
+        QAccessible::installFactory(snackBarAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setObjectName(QStringLiteral("snackBar"));
     setAttribute(Qt::WA_StyledBackground);
     m_label->setObjectName(QStringLiteral("snackText"));
@@ -82,6 +101,7 @@ void SnackBar::showNext()
         return;
     m_current = m_pending.takeFirst();
     m_label->setText(m_current.text);
+    setAccessibleName(m_current.text);
     const bool hasAction = bool(m_current.action);
     m_action->setText(m_current.actionText);
     m_action->setVisible(hasAction);
@@ -89,6 +109,11 @@ void SnackBar::showNext()
     show();
     raise();
     m_timer->start(hasAction ? actionDisplayMs : displayMs);
+    // Announced by screen readers as it appears, as a live region would be.
+    if (QAccessible::isActive()) {
+        QAccessibleEvent alert(this, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+    }
     emit messageShown(m_current.text);
 }
 
