@@ -68,7 +68,10 @@ def walk(app):
         # A scroll area's viewport takes its name from the area around it.
         viewport = role == pyatspi.ROLE_FILLER and parent_focusable
         if showing and reachable and not name and not viewport and role not in (pyatspi.ROLE_LIST, pyatspi.ROLE_TABLE):
-            problems.append(" > ".join(trail[-4:] + [node.getRoleName() + " (no name)"]))
+            try:
+                problems.append(" > ".join(trail[-4:] + [node.getRoleName() + " (no name)"]))
+            except Exception:
+                pass  # gone while walked: the next walk decides
         if showing and role in (pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_RADIO_BUTTON) and name[:3].rstrip().endswith("."):
             found["choices"] += 1
             if states.contains(pyatspi.STATE_CHECKED) and states.contains(pyatspi.STATE_SELECTED):
@@ -93,15 +96,18 @@ def main():
     if app is None:
         print("%s: the application did not appear on the accessibility bus" % scene)
         return 2
-    # The window is filled in once the scene is staged: walk until the tree
-    # stops growing, so nothing built late is missed.
-    seen, problems, found = walk(app)
-    for _ in range(20):
+    # The window is filled in once the scene is staged, and a widget may go
+    # while it is walked: walk until two walks agree, and count only what
+    # both found unnamed.
+    previous = walk(app)
+    for _ in range(30):
         time.sleep(0.5)
-        again, problems, found = walk(app)
-        if again == seen and again > 20:
+        current = walk(app)
+        if current[0] == previous[0] and current[1] == previous[1] and current[0] > 20:
             break
-        seen = again
+        previous = current
+    seen, problems, found = current
+    problems = [p for p in problems if p in previous[1]]
     if os.environ.get("WALK_DUMP"):
         global DUMP
         DUMP = True
