@@ -96,6 +96,7 @@ private:
         }
         if (!m_schemaReady) {
             if (const ResultsDatabase::Outcome schema = m_database->ensureSchema(); !schema.ok) {
+                m_database.reset();
                 emit waitingChanged(m_outbox.count());
                 return schema.error;
             }
@@ -105,7 +106,9 @@ private:
         emit waitingChanged(outcome.waiting);
         if (outcome.sent > 0)
             emit sent(outcome.sent);
-        if (!m_database->isOpen())
+        // After a failure the next try connects anew: the server may have
+        // dropped this connection, and the driver does not always know.
+        if (!outcome.ok)
             m_database.reset();
         return outcome.error;
     }

@@ -109,6 +109,13 @@ bool ResultsDatabase::driverAvailable()
     return QSqlDatabase::isDriverAvailable(driverName);
 }
 
+ResultsDatabase::Outcome ResultsDatabase::testConnection(const QString& uri)
+{
+    ResultsDatabase database;
+    const Outcome opened = database.open(uri);
+    return opened.ok ? Outcome { true, database.connectedText() } : opened;
+}
+
 ResultsDatabase::Outcome ResultsDatabase::open(const QString& uri)
 {
     const databaseuri::Parsed parsed = databaseuri::parse(uri);
@@ -314,25 +321,29 @@ ResultsDatabase::Page ResultsDatabase::page(
         return page;
     }
     // Only fixed fragments make up the text; every value is bound.
+    // Every column qualified: an output column of the same name would
+    // otherwise be what ORDER BY sorts on, as text and without the index.
     QString sql = QStringLiteral(
-        "SELECT id::text, exam_title, candidate, username, machine, score, total, percent, passed,"
-        " CASE WHEN isfinite(taken_at) THEN floor(extract(epoch FROM taken_at))::bigint END,"
-        " duration_seconds, details #>> '{}', taken_at::text"
-        " FROM quizmoor_results WHERE true");
+        "SELECT r.id::text AS id_text, r.exam_title, r.candidate, r.username, r.machine, r.score, r.total,"
+        " r.percent, r.passed,"
+        " CASE WHEN isfinite(r.taken_at) THEN floor(extract(epoch FROM r.taken_at))::bigint END AS "
+        "taken_epoch,"
+        " r.duration_seconds, r.details #>> '{}' AS details_text, r.taken_at::text AS taken_at_text"
+        " FROM quizmoor_results r WHERE true");
     QVariantList values;
     if (!filter.examTitle.isEmpty()) {
-        sql += QStringLiteral(" AND exam_title = ?");
+        sql += QStringLiteral(" AND r.exam_title = ?");
         values << filter.examTitle;
     }
     if (!filter.candidate.isEmpty()) {
-        sql += QStringLiteral(" AND candidate = ?");
+        sql += QStringLiteral(" AND r.candidate = ?");
         values << filter.candidate;
     }
     if (after) {
-        sql += QStringLiteral(" AND (taken_at, id) < (CAST(? AS timestamptz), CAST(? AS uuid))");
+        sql += QStringLiteral(" AND (r.taken_at, r.id) < (CAST(? AS timestamptz), CAST(? AS uuid))");
         values << after->takenAt << after->id;
     }
-    sql += QStringLiteral(" ORDER BY taken_at DESC, id DESC LIMIT ?");
+    sql += QStringLiteral(" ORDER BY r.taken_at DESC, r.id DESC LIMIT ?");
     values << limit;
 
     QSqlDatabase db = QSqlDatabase::database(m_name, false);

@@ -54,6 +54,10 @@ public:
 
     // Qt's PostgreSQL driver is installed.
     static bool driverAvailable();
+    // For the settings' "Test connection": connects with a connection of its
+    // own and closes it; error holds "Connected to <db> on <host> as <user>"
+    // when ok, the reason otherwise. Blocks: call it off the UI thread.
+    static Outcome testConnection(const QString& uri);
 
     // Connects (closing an earlier connection first). The address must hold
     // no password; without connect_timeout one of 10 seconds is used.

@@ -110,6 +110,12 @@ private slots:
         QVERIFY2(db.connectedText().startsWith(QStringLiteral("Connected to qm_schema on /tmp/")),
             qPrintable(db.connectedText()));
         QVERIFY(db.connectedText().endsWith(QStringLiteral(" as quizmoor_admin")));
+        QCOMPARE(ResultsDatabase::testConnection(uri).error, db.connectedText());
+        const auto refused = ResultsDatabase::testConnection(
+            QString(uri).replace(QStringLiteral("/qm_schema"), QStringLiteral("/qm_nothing")));
+        QVERIFY(!refused.ok);
+        QVERIFY2(refused.error.contains(QStringLiteral("database \"qm_nothing\" does not exist")),
+            qPrintable(refused.error));
         for (int i = 0; i < 2; ++i) {
             const auto schema = db.ensureSchema();
             QVERIFY2(schema.ok, qPrintable(schema.error));
@@ -387,13 +393,19 @@ private slots:
         const QString name = QStringLiteral("qm_sender");
         const auto store = std::make_shared<FakePreferencesStore>();
         store->values.insert(QStringLiteral("results-database"), database(name).toUtf8());
+        // Left from the last run: sent at start.
+        store->values.insert(QStringLiteral("results-outbox"),
+            results::toJsonText(
+                { record(QStringLiteral("Earlier"), QString(), QStringLiteral("2025-01-01 08:00:00")) })
+                .toUtf8());
         ResultSender sender(store);
         QSignalSpy sent(&sender, &ResultSender::sent);
         sender.start();
-        QTRY_COMPARE(sender.waitingCount(), 0);
-        sender.add(record(QStringLiteral("Before"), QString(), QStringLiteral("2025-01-01 09:00:00")));
         QTRY_COMPARE(sent.size(), 1);
-        QCOMPARE(ids(name).size(), 1);
+        QCOMPARE(sender.waitingCount(), 0);
+        sender.add(record(QStringLiteral("Before"), QString(), QStringLiteral("2025-01-01 09:00:00")));
+        QTRY_COMPARE(sent.size(), 2);
+        QCOMPARE(ids(name).size(), 2);
 
         QVERIFY(pgtest::control(m_server, QStringLiteral("halt")));
         auto resume = qScopeGuard([&] { pgtest::control(m_server, QStringLiteral("resume")); });
@@ -408,7 +420,7 @@ private slots:
         sender.sendNow();
         QTRY_COMPARE(sender.waitingCount(), 0);
         QTRY_COMPARE(sender.lastError(), QString());
-        QCOMPARE(ids(name).size(), 3);
+        QCOMPARE(ids(name).size(), 4);
     }
 
     // Without an address the sender queues and sends nothing.
