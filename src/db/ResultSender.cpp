@@ -14,8 +14,8 @@ class ResultSenderWorker : public QObject {
     Q_OBJECT
 
 public:
-    explicit ResultSenderWorker(std::shared_ptr<PreferencesStore> store)
-        : m_store(std::move(store))
+    explicit ResultSenderWorker(PreferencesStore* store)
+        : m_store(store)
         , m_outbox(*m_store)
     { }
 
@@ -113,7 +113,7 @@ private:
         return outcome.error;
     }
 
-    std::shared_ptr<PreferencesStore> m_store;
+    PreferencesStore* m_store = nullptr;
     ResultOutbox m_outbox;
     std::unique_ptr<ResultsDatabase> m_database;
     QString m_uri;
@@ -121,10 +121,10 @@ private:
     QTimer* m_timer = nullptr;
 };
 
-ResultSender::ResultSender(std::shared_ptr<PreferencesStore> store, QObject* parent)
+ResultSender::ResultSender(PreferencesStore* store, QObject* parent)
     : QObject(parent)
     , m_thread(new QThread(this))
-    , m_worker(new ResultSenderWorker(std::move(store)))
+    , m_worker(new ResultSenderWorker(store))
 {
     m_thread->setObjectName(QStringLiteral("quizmoor-result-sender"));
     m_worker->moveToThread(m_thread);

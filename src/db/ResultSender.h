@@ -6,8 +6,6 @@
 #include <QObject>
 #include <QString>
 
-#include <memory>
-
 class QThread;
 
 namespace quizmoor {
@@ -28,9 +26,10 @@ public:
     // crash between storing a result and queueing it.
     static constexpr int requeuedAtStart = 10;
 
-    // store is used on the sender's thread; it must be safe to use from
-    // there (the file store is).
-    explicit ResultSender(std::shared_ptr<PreferencesStore> store, QObject* parent = nullptr);
+    // store is used on the sender's thread and must outlive the sender; it
+    // must be safe to use from there (the file store is, as for
+    // ResultHistory).
+    explicit ResultSender(PreferencesStore* store, QObject* parent = nullptr);
     // Waits for a send that runs, then closes the connection.
     ~ResultSender() override;
 

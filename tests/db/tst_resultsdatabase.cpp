@@ -1,4 +1,5 @@
 #include "db/ResultOutbox.h"
+#include "db/ResultPageReader.h"
 #include "db/ResultSender.h"
 #include "db/ResultsDatabase.h"
 #include "store/FilePreferencesStore.h"
@@ -288,6 +289,62 @@ private slots:
         QCOMPARE(pages, int(expected.size()) / ResultsDatabase::pageSize + 1);
     }
 
+    // The results page's reader: a newer filter drops the answer to an older
+    // one, more pages follow on demand, and without an address it says so.
+    void readerPagesForTheResultsPage()
+    {
+        QList<ResultRecord> all;
+        const QDateTime start(QDate(2025, 6, 1), QTime(9, 0));
+        for (int i = 0; i < 250; ++i)
+            all.prepend(record(i % 2 ? QStringLiteral("A") : QStringLiteral("B"), QString(),
+                start.addSecs(60 * i).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
+        FakePreferencesStore store;
+        {
+            const QString uri = database(QStringLiteral("qm_reader"));
+            store.values.insert(QStringLiteral("results-database"), uri.toUtf8());
+            ResultsDatabase filler;
+            QVERIFY(filler.open(uri).ok);
+            QVERIFY(filler.ensureSchema().ok);
+            QVERIFY(filler.insert(all).ok);
+        }
+        ResultPageReader reader(&store);
+        QList<QPair<QList<ResultRecord>, bool>> pages;
+        QStringList failures;
+        connect(
+            &reader, &ResultPageReader::pageRead, this, [&](const QList<ResultRecord>& records, bool first) {
+                pages.append({ records, first });
+            });
+        connect(&reader, &ResultPageReader::failed, this, [&](const QString& error) { failures << error; });
+
+        reader.readFirst({});
+        reader.readFirst({ QStringLiteral("A"), {} });
+        QTRY_VERIFY(!reader.isReading());
+        QCOMPARE(pages.size(), 1);
+        QCOMPARE(pages.first().first.size(), 125);
+        QVERIFY(std::all_of(pages.first().first.cbegin(), pages.first().first.cend(),
+            [](const ResultRecord& r) { return r.examTitle == QLatin1String("A"); }));
+        QVERIFY(!reader.hasMore());
+
+        pages.clear();
+        reader.readFirst({});
+        QTRY_COMPARE(pages.size(), 1);
+        QVERIFY(pages.first().second);
+        QVERIFY(reader.hasMore());
+        reader.readMore();
+        reader.readMore(); // one at a time
+        QTRY_COMPARE(pages.size(), 2);
+        QVERIFY(!pages.last().second);
+        QCOMPARE(pages.first().first + pages.last().first, all);
+        QVERIFY(!reader.hasMore());
+        QVERIFY(failures.isEmpty());
+
+        // The settings changed under it: read at the next request.
+        store.values.remove(QStringLiteral("results-database"));
+        reader.readFirst({});
+        QTRY_COMPARE(failures.size(), 1);
+        QVERIFY2(failures.first().contains(QStringLiteral("off")), qPrintable(failures.first()));
+    }
+
     // The outbox of a machine holds results until the database has them; a
     // second send of the same results adds nothing.
     void outboxSendsOnce()
@@ -398,7 +455,7 @@ private slots:
             results::toJsonText(
                 { record(QStringLiteral("Earlier"), QString(), QStringLiteral("2025-01-01 08:00:00")) })
                 .toUtf8());
-        ResultSender sender(store);
+        ResultSender sender(store.get());
         QSignalSpy sent(&sender, &ResultSender::sent);
         sender.start();
         QTRY_COMPARE(sent.size(), 1);
@@ -429,7 +486,7 @@ private slots:
         const auto store = std::make_shared<FakePreferencesStore>();
         store->values.insert(QStringLiteral("results-database"), QByteArray("  "));
         {
-            ResultSender sender(store);
+            ResultSender sender(store.get());
             sender.start();
             sender.add(record(QStringLiteral("Net"), QString(), QStringLiteral("2025-01-01 09:00:00")));
             sender.sendNow();
