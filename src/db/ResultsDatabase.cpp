@@ -60,10 +60,14 @@ constexpr int schemaVersion = 1;
 // otherwise race on the catalog.
 constexpr qint64 schemaLockKey = 0x51554d5a5253; // "QUMZRS"
 
-QString newConnectionName()
+// Unique in the process even when this library is linked into it twice (the
+// application's shared library and a program beside it): Qt Sql keeps one
+// list of connection names for all.
+QString newConnectionName(const void* owner)
 {
     static QAtomicInteger<quint64> counter;
-    return QStringLiteral("quizmoor-db-") + QString::number(counter.fetchAndAddRelaxed(1));
+    return QStringLiteral("quizmoor-db-") + QString::number(quintptr(owner), 16) + u'-'
+        + QString::number(counter.fetchAndAddRelaxed(1));
 }
 
 // The server's or libpq's first line, without the severity and the lines
@@ -96,7 +100,7 @@ QString takenAtText(const QString& timestamp)
 } // namespace
 
 ResultsDatabase::ResultsDatabase()
-    : m_name(newConnectionName())
+    : m_name(newConnectionName(this))
 { }
 
 ResultsDatabase::~ResultsDatabase()
