@@ -9,6 +9,9 @@
 #include "core/model/PreferencesFiles.h"
 #include "core/model/ResultRecord.h"
 #include "core/session/ResultExport.h"
+#include "db/ResultOutbox.h"
+#include "db/ResultsDatabase.h"
+#include "store/FilePreferencesStore.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -38,6 +41,15 @@ const QString usage
                      "      output: one row per attempt, or with --answers one row per question of\n"
                      "      every attempt. Reads the application's results store, or FILE, a copy\n"
                      "      of it.\n"
+                     "  quizmoor-cli results export --database [--answers] [--preferences FOLDER] [-o OUT]\n"
+                     "      The same CSV from the shared results database: every machine's results,\n"
+                     "      newest first. Its address is the preference \"results-database\".\n"
+                     "  quizmoor-cli results push [--preferences FOLDER]\n"
+                     "      Sends the results waiting in the outbox to the shared results database.\n"
+                     "      Exits 0 when none wait afterwards, 1 with the reason otherwise.\n"
+                     "  FOLDER is the application's preferences folder, by default the one the\n"
+                     "  application uses. The database's password comes from ~/.pgpass,\n"
+                     "  PGPASSWORD or a service file, never from the address.\n"
                      "  quizmoor-cli --help\n"
                      "      Shows this text.\n");
 
@@ -202,28 +214,131 @@ std::optional<QList<ResultRecord>> readResultsStore(const std::optional<QString>
     return records;
 }
 
+// The results database's address from the preferences, or nothing after
+// saying why on err.
+std::optional<QString> databaseAddress(PreferencesStore& store, const QString& folder, QIODevice& err)
+{
+    const StoredValue stored = store.read(QString::fromLatin1(results::databaseKey));
+    if (stored.state == StoredValue::State::Unreadable) {
+        fail(err, QStringLiteral("The results database's address cannot be read: ") + stored.error);
+        return std::nullopt;
+    }
+    const QString uri = QString::fromUtf8(stored.bytes).trimmed();
+    if (uri.isEmpty()) {
+        fail(err,
+            QStringLiteral("The results database is off: the preference \"results-database\" in ") + folder
+                + QStringLiteral(" holds no address."));
+        return std::nullopt;
+    }
+    return uri;
+}
+
+// A connection to the results database with its tables, or nothing after
+// saying why on err.
+bool connectDatabase(ResultsDatabase& database, const QString& uri, QIODevice& err)
+{
+    ResultsDatabase::Outcome outcome = database.open(uri);
+    if (outcome.ok)
+        outcome = database.ensureSchema();
+    if (!outcome.ok)
+        fail(err, outcome.error);
+    return outcome.ok;
+}
+
+// Every result in the database, newest first, read page by page.
+std::optional<QList<ResultRecord>> readResultsDatabase(const QString& folder, QIODevice& err)
+{
+    FilePreferencesStore store(folder);
+    const std::optional<QString> uri = databaseAddress(store, folder, err);
+    ResultsDatabase database;
+    if (!uri || !connectDatabase(database, *uri, err))
+        return std::nullopt;
+    QList<ResultRecord> records;
+    std::optional<ResultsDatabase::PageKey> after;
+    do {
+        const ResultsDatabase::Page page = database.page({}, after);
+        if (!page.ok) {
+            fail(err, page.error);
+            return std::nullopt;
+        }
+        records << page.records;
+        after = page.next;
+    } while (after);
+    return records;
+}
+
+int runPush(const QStringList& args, QIODevice& out, QIODevice& err)
+{
+    QString folder = preferencesfiles::defaultFolder();
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString& arg = args.at(i);
+        if (arg != QLatin1String("--preferences"))
+            return misuse(err, QStringLiteral("Unknown option: ") + arg);
+        if (i + 1 >= args.size())
+            return misuse(err, arg + QStringLiteral(" needs a value"));
+        folder = args.at(++i);
+    }
+    FilePreferencesStore store(folder);
+    ResultOutbox outbox(store);
+    const ResultOutbox::Contents waiting = outbox.contents();
+    if (!waiting.records)
+        return fail(err, waiting.error);
+    if (waiting.records->isEmpty()) {
+        write(out, QStringLiteral("No results wait to be sent.\n"));
+        return 0;
+    }
+    const std::optional<QString> uri = databaseAddress(store, folder, err);
+    ResultsDatabase database;
+    if (!uri || !connectDatabase(database, *uri, err))
+        return 1;
+    const ResultOutbox::SendOutcome sent = outbox.sendTo(database);
+    write(out, QStringLiteral("%1 results sent.\n").arg(sent.sent));
+    if (!sent.ok)
+        return fail(err, sent.error);
+    if (sent.waiting != 0)
+        return fail(err,
+            QStringLiteral("%1 results came in while sending and still wait; push again.").arg(sent.waiting));
+    return 0;
+}
+
 int runResults(const QStringList& args, QIODevice& out, QIODevice& err)
 {
     if (args.isEmpty())
-        return misuse(err, QStringLiteral("results needs a command: export"));
+        return misuse(err, QStringLiteral("results needs a command: export or push"));
+    if (args.first() == QLatin1String("push"))
+        return runPush(args, out, err);
     if (args.first() != QLatin1String("export"))
         return misuse(err, QStringLiteral("Unknown results command: ") + args.first());
     bool answers = false;
+    bool database = false;
     std::optional<QString> store;
+    std::optional<QString> folder;
     QString output;
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString& arg = args.at(i);
         if (arg == QLatin1String("--answers")) {
             answers = true;
-        } else if (arg == QLatin1String("--store") || arg == QLatin1String("-o")) {
+        } else if (arg == QLatin1String("--database")) {
+            database = true;
+        } else if (arg == QLatin1String("--store") || arg == QLatin1String("-o")
+            || arg == QLatin1String("--preferences")) {
             if (i + 1 >= args.size())
                 return misuse(err, arg + QStringLiteral(" needs a value"));
-            (arg == QLatin1String("-o") ? output : store.emplace()) = args.at(++i);
+            (arg == QLatin1String("-o")               ? output
+                    : arg == QLatin1String("--store") ? store.emplace()
+                                                      : folder.emplace())
+                = args.at(++i);
         } else {
             return misuse(err, QStringLiteral("Unknown option: ") + arg);
         }
     }
-    const std::optional<QList<ResultRecord>> records = readResultsStore(store, err);
+    if (database && store)
+        return misuse(err, QStringLiteral("--store and --database exclude each other"));
+    if (!database && folder)
+        return misuse(err, QStringLiteral("--preferences goes with --database"));
+    const std::optional<QList<ResultRecord>> records = database
+        ? readResultsDatabase(folder.value_or(preferencesfiles::defaultFolder()), err)
+        : readResultsStore(store, err);
     if (!records)
         return 1;
     return deliver(

@@ -1,7 +1,6 @@
 #include "host/GeneratedPluginRegistrant.h"
 
 #include "gui/shell/RootView.h"
-#include "host/FilePreferencesStore.h"
 #include "host/PortalAppearance.h"
 #include "host/QtConfirmDialog.h"
 #include "host/QtFileOpenDialog.h"
@@ -11,6 +10,7 @@
 #include "host/QtScreenGeometry.h"
 #include "host/QtWindowService.h"
 #include "host/SystemClock.h"
+#include "store/FilePreferencesStore.h"
 
 #include <QApplication>
 #include <QDBusConnection>

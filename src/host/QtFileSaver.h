@@ -1,7 +1,7 @@
 #pragma once
 
-#include "host/AtomicFile.h"
 #include "platform/FileSaver.h"
+#include "store/AtomicFile.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -284,6 +284,12 @@ private slots:
                                         << QStringLiteral("Unknown option: STORE\n\nUsage:");
         QTest::newRow("no store named") << QStringList { QStringLiteral("--store") } << storedResults << 2
                                         << QStringLiteral("--store needs a value\n\nUsage:");
+        QTest::newRow("store and database")
+            << storeOption + QStringList { QStringLiteral("--database") } << storedResults << 2
+            << QStringLiteral("--store and --database exclude each other\n\nUsage:");
+        QTest::newRow("preferences without database")
+            << QStringList { QStringLiteral("--preferences"), QStringLiteral("STORE") } << storedResults << 2
+            << QStringLiteral("--preferences goes with --database\n\nUsage:");
     }
     void resultsExportFailures()
     {

@@ -3,7 +3,7 @@
 //
 //   fault_writer PATH CONTENT_FILE kill-before-rename|kill-mid-write
 
-#include "host/AtomicFile.h"
+#include "store/AtomicFile.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "host/AtomicFile.h"
-#include "host/FilePreferencesStore.h"
 #include "host/QtFileSaver.h"
+#include "store/AtomicFile.h"
+#include "store/FilePreferencesStore.h"
 
 #include <QDir>
 #include <QProcess>
@@ -147,6 +147,31 @@ private slots:
         QCOMPARE(store.read(QStringLiteral("results")).bytes, QByteArray("[]"));
         QFile::remove(newContent);
         QCOMPARE(strayFiles(dir.path(), QStringLiteral("results.value")), QStringList());
+    }
+
+    // A process killed between creating a lock file and writing its pid into
+    // it leaves the file empty; that lock is taken over once it is not fresh,
+    // for the replace and for the store's update alike.
+    void emptyLockLeftByAKillIsTakenOver_data()
+    {
+        QTest::addColumn<QString>("lockName");
+        QTest::newRow("replace") << QStringLiteral(".results.value.lock");
+        QTest::newRow("update") << QStringLiteral(".results.value.update-lock");
+    }
+    void emptyLockLeftByAKillIsTakenOver()
+    {
+        QFETCH(QString, lockName);
+        QTemporaryDir dir;
+        FilePreferencesStore store(dir.path());
+        QFile lock(dir.filePath(lockName));
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        QVERIFY(
+            lock.setFileTime(QDateTime::currentDateTime().addSecs(-5), QFileDevice::FileModificationTime));
+        lock.close();
+        const StoreResult result = store.update(
+            QStringLiteral("results"), [](const StoredValue&) { return std::optional<QByteArray>("[]"); });
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(store.read(QStringLiteral("results")).bytes, QByteArray("[]"));
     }
 
     void permissionsFollowTheUserAndTheOldFile_data()

@@ -1,11 +1,11 @@
 #include "gui/shell/AppShell.h"
 #include "gui/shell/RootView.h"
 #include "host/AppDelegate.h"
-#include "host/FilePreferencesStore.h"
 #include "host/MainWindow.h"
 #include "host/QtConfirmDialog.h"
 #include "host/QtFileOpenDialog.h"
 #include "host/QtFileSaver.h"
+#include "store/FilePreferencesStore.h"
 
 #include <QApplication>
 #include <QDialog>

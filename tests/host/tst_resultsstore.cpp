@@ -1,8 +1,8 @@
 #include "core/model/ResultRecord.h"
 #include "gui/shell/AppShell.h"
 #include "gui/shell/SnackBar.h"
-#include "host/FilePreferencesStore.h"
 #include "platform/PlatformRegistry.h"
+#include "store/FilePreferencesStore.h"
 #include "support/TestRegistry.h"
 
 #include <QApplication>

@@ -9,6 +9,8 @@ namespace quizmoor {
 ResultRecord ResultRecord::fromJson(const ordered_json& json)
 {
     ResultRecord r;
+    r.id = json::readText(json, { "id" });
+    r.machine = json::readText(json, { "machine" });
     r.username = json::readText(json, { "username" });
     r.candidate = json::readText(json, { "candidate" });
     r.examTitle = json::readText(json, { "exam_title", "examTitle" });
@@ -28,6 +30,10 @@ ResultRecord ResultRecord::fromJson(const ordered_json& json)
 ordered_json ResultRecord::toJson() const
 {
     ordered_json json = ordered_json::object();
+    // Like the ones below: only when known, so an older result is written
+    // back byte for byte as it was read.
+    if (!id.isEmpty())
+        json["id"] = json::toStd(id);
     json["username"] = json::toStd(username);
     // Only when known, so an older result is written back as it was read.
     if (!candidate.isEmpty())
@@ -41,6 +47,8 @@ ordered_json ResultRecord::toJson() const
     json["details"] = json::toStd(details);
     if (durationSeconds >= 0)
         json["duration_seconds"] = durationSeconds;
+    if (!machine.isEmpty())
+        json["machine"] = json::toStd(machine);
     return json;
 }
 

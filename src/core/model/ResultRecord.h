@@ -26,6 +26,13 @@ struct ResultRecord {
     // Seconds from start to submit, without the time between a crash and the
     // resume; unknown (-1) in results stored before it was kept.
     qint64 durationSeconds = -1;
+    // A UUID without braces, given when the attempt ends so that sending it
+    // twice to the results database stores it once; empty in results stored
+    // before it was kept.
+    QString id {};
+    // The computer's host name, known for results read back from the results
+    // database; empty otherwise.
+    QString machine {};
 
     // Lenient: never fails on the values of an object; unknown keys are ignored.
     static ResultRecord fromJson(const nlohmann::ordered_json& json);
@@ -39,6 +46,11 @@ namespace results {
 
 // The preferences key the list is stored under.
 inline constexpr const char* storeKey = "results";
+// The libpq connection URI of the shared results database; absent or empty
+// when the database is off.
+inline constexpr const char* databaseKey = "results-database";
+// The results not yet in the database, stored like the list.
+inline constexpr const char* outboxKey = "results-outbox";
 
 QString toJsonText(const QList<ResultRecord>& records);
 // Nothing when the text is not JSON, not an array, or holds a non-object.

@@ -11,6 +11,7 @@
 #include <QRandomGenerator>
 #include <QStackedLayout>
 #include <QTimer>
+#include <QUuid>
 
 namespace quizmoor {
 
@@ -192,7 +193,9 @@ void TakeExamView::submit()
 {
     if (!m_session.isRunning())
         return;
-    const ResultRecord record = m_session.result(m_username, now());
+    ResultRecord record = m_session.result(m_username, now());
+    // Its identity in the shared results database, so a resend stores it once.
+    record.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     m_timer->stop();
     m_session.end();
     if (m_services.journal)

@@ -88,6 +88,22 @@ private slots:
             QStringLiteral("7"));
     }
 
+    // The id leads the record; the machine follows the rest. Both only when
+    // known, which keepsTheCandidateName shows for a record without them.
+    void keepsTheIdAndTheMachine()
+    {
+        ResultRecord r { QStringLiteral("ann"), QStringLiteral("Net"), 1, 2, 50, false,
+            QStringLiteral("2025-01-02 09:30:00"), QString() };
+        r.id = QStringLiteral("0b6e7c2a-5d0e-4c83-9d0a-3f1f3e0b8a11");
+        r.machine = QStringLiteral("lab-07");
+        const QString text = results::toJsonText({ r });
+        QVERIFY2(text.startsWith(QStringLiteral("[{\"id\":\"0b6e7c2a-5d0e-4c83-9d0a-3f1f3e0b8a11\","
+                                                "\"username\":\"ann\",")),
+            qPrintable(text));
+        QVERIFY2(text.endsWith(QStringLiteral(",\"machine\":\"lab-07\"}]")), qPrintable(text));
+        QCOMPARE(results::fromJsonText(text).value(), QList<ResultRecord> { r });
+    }
+
     void keepsTheDuration_data()
     {
         QTest::addColumn<QString>("stored");

@@ -21,6 +21,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUuid>
 
 #include <memory>
 
@@ -220,6 +221,8 @@ private slots:
         QCOMPARE(m_submitted.first().total, 3);
         QCOMPARE(m_submitted.first().username, QStringLiteral("ann"));
         QCOMPARE(m_submitted.first().candidate, QStringLiteral("Ann"));
+        // Its identity in the shared results database.
+        QVERIFY(!QUuid::fromString(m_submitted.first().id).isNull());
         QVERIFY(!m_page->session().isRunning());
     }
 

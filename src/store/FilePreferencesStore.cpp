@@ -1,7 +1,7 @@
-#include "host/FilePreferencesStore.h"
+#include "store/FilePreferencesStore.h"
 
 #include "core/model/PreferencesFiles.h"
-#include "host/Logging.h"
+#include "store/Logging.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,17 +37,17 @@ StoredValue FilePreferencesStore::read(const QString& key)
     if (!info.exists() && !info.isSymLink())
         return {}; // no value yet
     if (!info.isFile()) {
-        qCWarning(lcHost) << "preference" << key << "cannot be read: it is not a file";
+        qCWarning(lcStore) << "preference" << key << "cannot be read: it is not a file";
         return { StoredValue::State::Unreadable, {}, QStringLiteral("It is not a file.") };
     }
     QFile file(info.filePath());
     if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcHost) << "preference" << key << "cannot be opened:" << file.errorString();
+        qCWarning(lcStore) << "preference" << key << "cannot be opened:" << file.errorString();
         return { StoredValue::State::Unreadable, {}, file.errorString() };
     }
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        qCWarning(lcHost) << "preference" << key << "cannot be read:" << file.errorString();
+        qCWarning(lcStore) << "preference" << key << "cannot be read:" << file.errorString();
         return { StoredValue::State::Unreadable, {}, file.errorString() };
     }
     return { StoredValue::State::Read, std::move(bytes), {} };
@@ -62,13 +62,13 @@ bool FilePreferencesStore::exists(const QString& key)
 StoreResult FilePreferencesStore::write(const QString& key, const QByteArray& value)
 {
     if (!QDir().mkpath(m_directory)) {
-        qCWarning(lcHost) << "preference" << key << "not stored: the folder" << m_directory
-                          << "cannot be created";
+        qCWarning(lcStore) << "preference" << key << "not stored: the folder" << m_directory
+                           << "cannot be created";
         return { false, QStringLiteral("The folder ") + m_directory + QStringLiteral(" cannot be created.") };
     }
     const atomicfile::Result result = atomicfile::replace(fileForKey(key), value, m_hooks);
     if (!result.ok)
-        qCWarning(lcHost) << "preference" << key << "not stored:" << result.error;
+        qCWarning(lcStore) << "preference" << key << "not stored:" << result.error;
     return { result.ok, result.error };
 }
 
@@ -79,7 +79,7 @@ StoreResult FilePreferencesStore::remove(const QString& key)
     if (!info.exists() && !info.isSymLink())
         return { true, {} };
     if (!file.remove()) {
-        qCWarning(lcHost) << "preference" << key << "not removed:" << file.errorString();
+        qCWarning(lcStore) << "preference" << key << "not removed:" << file.errorString();
         return { false, file.errorString() };
     }
     return { true, {} };
@@ -88,19 +88,18 @@ StoreResult FilePreferencesStore::remove(const QString& key)
 StoreResult FilePreferencesStore::update(const QString& key, const Change& change)
 {
     if (!QDir().mkpath(m_directory)) {
-        qCWarning(lcHost) << "preference" << key << "not updated: the folder" << m_directory
-                          << "cannot be created";
+        qCWarning(lcStore) << "preference" << key << "not updated: the folder" << m_directory
+                           << "cannot be created";
         return { false, QStringLiteral("The folder ") + m_directory + QStringLiteral(" cannot be created.") };
     }
     // Distinct from the lock of the atomic replace, which is taken inside.
     const QFileInfo target(fileForKey(key));
     QLockFile lock(m_directory + QStringLiteral("/.") + target.fileName() + QStringLiteral(".update-lock"));
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock(updateLockTimeoutMs)) {
+    if (!atomicfile::takeLock(lock, updateLockTimeoutMs)) {
         const QString error = lock.error() == QLockFile::LockFailedError
             ? QStringLiteral("Another instance of the program is writing it.")
             : QStringLiteral("The folder does not allow a lock file.");
-        qCWarning(lcHost) << "preference" << key << "not updated:" << error;
+        qCWarning(lcStore) << "preference" << key << "not updated:" << error;
         return { false, error };
     }
     const std::optional<QByteArray> next = change(read(key));

@@ -1,7 +1,9 @@
-#include "host/AtomicFile.h"
+#include "store/AtomicFile.h"
 
-#include "host/Logging.h"
+#include "store/Logging.h"
 
+#include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -82,11 +84,32 @@ void removeLeftovers(const QFileInfo& target)
         if (!suffix.match(QStringView(name).mid(prefix.size())).hasMatch())
             continue;
         if (directory.remove(name))
-            qCInfo(lcHost) << "removed" << name << "left by an interrupted write";
+            qCInfo(lcStore) << "removed" << name << "left by an interrupted write";
     }
 }
 
 } // namespace
+
+bool takeLock(QLockFile& lock, int timeoutMs)
+{
+    lock.setStaleLockTime(0);
+    QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        if (lock.tryLock(int(std::min<qint64>(deadline.remainingTime(), 500))))
+            return true;
+        if (lock.error() != QLockFile::LockFailedError || deadline.hasExpired())
+            return false;
+        qint64 pid = 0;
+        QString host;
+        QString application;
+        const QString path = lock.fileName();
+        const qint64 age = QFileInfo(path).lastModified().msecsTo(QDateTime::currentDateTime());
+        if (!lock.getLockInfo(&pid, &host, &application) && QFileInfo::exists(path) && age > 2000) {
+            qCWarning(lcStore) << "taking over the lock" << path << "left without an owner";
+            lock.removeStaleLockFile();
+        }
+    }
+}
 
 Result replace(const QString& path, const QByteArray& bytes, const Hooks& hooks)
 {
@@ -95,8 +118,7 @@ Result replace(const QString& path, const QByteArray& bytes, const Hooks& hooks)
     // process that died is taken over (its pid is no longer running).
     QLockFile lock(
         target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".lock"));
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock(lockTimeoutMs)) {
+    if (!takeLock(lock, lockTimeoutMs)) {
         return { false,
             lock.error() == QLockFile::LockFailedError
                 ? QStringLiteral("Another program is writing this file.")

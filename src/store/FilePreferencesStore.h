@@ -1,7 +1,7 @@
 #pragma once
 
-#include "host/AtomicFile.h"
 #include "platform/PreferencesStore.h"
+#include "store/AtomicFile.h"
 
 namespace quizmoor {
 

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QLockFile;
+
 #include <functional>
 
 namespace quizmoor {
@@ -30,6 +32,12 @@ struct Result {
 };
 
 Result replace(const QString& path, const QByteArray& bytes, const Hooks& hooks = {});
+
+// Takes lock within timeoutMs. A lock whose process is gone is taken over,
+// and so is one without a readable owner once it is older than a moment: a
+// process killed between creating the lock file and writing its pid into it
+// leaves it empty, and QLockFile would wait for it forever.
+bool takeLock(QLockFile& lock, int timeoutMs);
 
 } // namespace atomicfile
 } // namespace quizmoor

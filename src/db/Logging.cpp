@@ -1,0 +1,3 @@
+#include "db/Logging.h"
+
+Q_LOGGING_CATEGORY(lcDb, "quizmoor.db", QtInfoMsg)
