@@ -1,5 +1,7 @@
 #include "support/FakeServices.h"
 
+#include "core/model/ResultRecord.h"
+
 #include <QTimer>
 
 #include <utility>
@@ -58,10 +60,24 @@ void FakeConfirmDialog::dismissAll()
         done(false);
 }
 
+bool FakePreferencesStore::isFaulted(const QString& key) const
+{
+    // The results database's own keys share the prefix but not the fault.
+    if (key == QLatin1String(results::databaseKey) || key == QLatin1String(results::outboxKey))
+        return false;
+    return key.startsWith(faultPrefix);
+}
+
 StoredValue FakePreferencesStore::read(const QString& key)
 {
-    if (gate && key.startsWith(faultPrefix))
+    if (gate && isFaulted(key))
         gate->acquire();
+    const QMutexLocker lock(&m_lock);
+    return readHeld(key);
+}
+
+StoredValue FakePreferencesStore::readHeld(const QString& key) const
+{
     if (!reachable)
         return { StoredValue::State::Unreadable, {}, failure };
     if (unreadable.contains(key))
@@ -73,9 +89,10 @@ StoredValue FakePreferencesStore::read(const QString& key)
 
 StoreResult FakePreferencesStore::write(const QString& key, const QByteArray& value)
 {
+    const QMutexLocker lock(&m_lock);
     if (!reachable)
         return { false, failure };
-    if (failNextWrites > 0 && key.startsWith(faultPrefix)) {
+    if (failNextWrites > 0 && isFaulted(key)) {
         --failNextWrites;
         return { false, failure };
     }
@@ -87,6 +104,7 @@ StoreResult FakePreferencesStore::write(const QString& key, const QByteArray& va
 
 StoreResult FakePreferencesStore::remove(const QString& key)
 {
+    const QMutexLocker lock(&m_lock);
     if (!reachable)
         return { false, failure };
     values.remove(key);
@@ -96,7 +114,12 @@ StoreResult FakePreferencesStore::remove(const QString& key)
 
 StoreResult FakePreferencesStore::update(const QString& key, const Change& change)
 {
-    const std::optional<QByteArray> next = change(read(key));
+    // Read, change and write as one step, as the real store does; a gate
+    // holds the caller before the step, never inside it.
+    if (gate && isFaulted(key))
+        gate->acquire();
+    const QMutexLocker lock(&m_lock);
+    const std::optional<QByteArray> next = change(readHeld(key));
     if (!next)
         return { true, {} };
     return write(key, *next);

@@ -113,6 +113,13 @@ public:
     StoreResult write(const QString& key, const QByteArray& value) override;
     StoreResult remove(const QString& key) override;
     StoreResult update(const QString& key, const Change& change) override;
+
+private:
+    bool isFaulted(const QString& key) const;
+    StoredValue readHeld(const QString& key) const;
+    // The results store, the journal and the sender call in from worker
+    // threads while the window does.
+    QRecursiveMutex m_lock;
 };
 
 class FakeWindowService : public WindowService {

@@ -154,6 +154,8 @@ void ResultHistory::finish(Step step, int unsavedAtStart, const Outcome& outcome
             m_records = m_records.mid(0, addedSince) + outcome.records;
             m_unsavedCount = addedSince;
             m_loaded = true;
+            if (step == Step::Write)
+                emit stored(outcome.records.mid(0, unsavedAtStart));
         } else if (step == Step::Write) {
             qCWarning(lcGui) << "finished attempt kept in memory only:" << outcome.result.error;
             emit failed(QStringLiteral("Results could not be saved: ") + outcome.result.error);

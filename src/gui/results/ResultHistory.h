@@ -55,6 +55,8 @@ public:
 signals:
     // The list, the count of unsaved records or the state changed.
     void changed();
+    // Records were written to the store: the newest first.
+    void stored(const QList<ResultRecord>& records);
     // Something went wrong that the user must hear about, in words.
     void failed(const QString& message);
     // The last waiting step has ended.

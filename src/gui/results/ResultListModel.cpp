@@ -10,6 +10,23 @@ ResultListModel::ResultListModel(
     , m_saving(saving)
 { }
 
+void ResultListModel::listReplaced()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+void ResultListModel::beginAppend(int count)
+{
+    const int first = int(m_results.size());
+    beginInsertRows({}, first, first + count - 1);
+}
+
+void ResultListModel::endAppend()
+{
+    endInsertRows();
+}
+
 int ResultListModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_results.size());

@@ -30,6 +30,12 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
+    // The list behind the model was replaced, or is about to grow by count
+    // records at its end and then has.
+    void listReplaced();
+    void beginAppend(int count);
+    void endAppend();
+
     // "Net • 7/10 (70%)"
     static QString title(const ResultRecord& record);
     // "Ann Lee (ann) • 2024-03-05 14:07:09": the candidate with the account;

@@ -4,6 +4,7 @@
 #include "gui/results/ResultCards.h"
 #include "gui/results/ResultListModel.h"
 #include "gui/results/ResultRowDelegate.h"
+#include "gui/results/SharedResults.h"
 #include "gui/shell/ThemeController.h"
 #include "gui/widgets/AppCard.h"
 #include "gui/widgets/Icons.h"
@@ -13,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
 #include <QProgressBar>
@@ -43,20 +45,22 @@ QString pageStyleSheet()
                             " border-color: %2; }\n")
                  .arg(css::rgba(s.onSurface, 97), css::rgba(s.onSurface, 30));
     // A segmented button: two outlined halves, the chosen one filled.
-    sheet += QStringLiteral("QWidget#resultsSwitch QPushButton { background: transparent; color: %1;"
+    sheet += QStringLiteral("QWidget[segmented=\"true\"] QPushButton { background: transparent; color: %1;"
                             " border: 1px solid %2; min-height: 30px; padding: 0 16px; font-weight: 500; }\n"
-                            "QWidget#resultsSwitch QPushButton:hover { background: %3; }\n"
-                            "QWidget#resultsSwitch QPushButton:checked { background: %4; color: %5; }\n"
-                            "QWidget#resultsSwitch QPushButton:focus { border: 2px solid %6; }\n"
-                            "QWidget#resultsSwitch QPushButton:disabled { color: %7; }\n")
+                            "QWidget[segmented=\"true\"] QPushButton:hover { background: %3; }\n"
+                            "QWidget[segmented=\"true\"] QPushButton:checked { background: %4; color: %5; }\n"
+                            "QWidget[segmented=\"true\"] QPushButton:focus { border: 2px solid %6; }\n"
+                            "QWidget[segmented=\"true\"] QPushButton:disabled { color: %7; }\n")
                  .arg(css::color(s.onSurface), css::color(s.outline), css::rgba(s.onSurface, 20),
                      css::color(s.secondaryContainer), css::color(s.onSecondaryContainer),
                      css::color(s.primary), css::rgba(s.onSurface, 97));
-    sheet += QStringLiteral("QPushButton#resultsListTab { border-top-left-radius: 16px;"
-                            " border-bottom-left-radius: 16px; }\n"
-                            "QPushButton#resultsInsightsTab { border-top-right-radius: 16px;"
-                            " border-bottom-right-radius: 16px; border-left: none; }\n"
-                            "QPushButton#resultsInsightsTab:focus { border-left: 2px solid %1; }\n")
+    sheet += QStringLiteral(
+        "QPushButton#resultsListTab, QPushButton#sourceLocalTab { border-top-left-radius: 16px;"
+        " border-bottom-left-radius: 16px; }\n"
+        "QPushButton#resultsInsightsTab, QPushButton#sourceAllTab { border-top-right-radius: 16px;"
+        " border-bottom-right-radius: 16px; border-left: none; }\n"
+        "QPushButton#resultsInsightsTab:focus, QPushButton#sourceAllTab:focus"
+        " { border-left: 2px solid %1; }\n")
                  .arg(css::color(s.primary));
     sheet += resultCardsStyleSheet();
     return sheet;
@@ -93,6 +97,7 @@ ResultsView::ResultsView(const QList<ResultRecord>& results, const ResultsStatus
 
     auto* body = new QWidget;
     auto* layout = new QVBoxLayout(body);
+    m_bodyLayout = layout;
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
     layout->addWidget(buildHeader(status));
@@ -103,11 +108,11 @@ ResultsView::ResultsView(const QList<ResultRecord>& results, const ResultsStatus
     listLayout->setContentsMargins(0, 0, 0, 0);
     // The list exists either way, so the page keeps one shape.
     QListView* list = buildList(results, status, listPage);
+    listLayout->addWidget(list, 1);
     if (status.loading) {
         list->hide();
-        listLayout->addWidget(buildLoading(listPage), 1);
-    } else {
-        listLayout->addWidget(list, 1);
+        m_loading = buildLoading(listPage);
+        listLayout->addWidget(m_loading, 1);
     }
     m_views->addWidget(listPage);
     layout->addWidget(m_views, 1);
@@ -199,6 +204,7 @@ QWidget* ResultsView::buildSwitch(bool loading)
 {
     auto* box = new QWidget;
     box->setObjectName(QStringLiteral("resultsSwitch"));
+    box->setProperty("segmented", true);
     box->setAccessibleName(QStringLiteral("Results view"));
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
@@ -511,6 +517,211 @@ bool ResultsView::eventFilter(QObject* watched, QEvent* event)
             return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void ResultsView::setSources(ResultsSources sources)
+{
+    m_sources = std::move(sources);
+    // The divider stays under the header; the bar goes between them.
+    m_bodyLayout->insertWidget(1, buildSourceBar());
+    if (m_sources.allMachines) {
+        if (auto* clear = findChild<QPushButton*>(QStringLiteral("clearResultsButton")))
+            clear->hide();
+        SharedResults* shared = m_sources.shared;
+        connect(shared, &SharedResults::reset, this, &ResultsView::sharedReplaced);
+        connect(
+            shared, &SharedResults::aboutToAppend, this, [this](int count) { m_model->beginAppend(count); });
+        connect(shared, &SharedResults::appended, this, [this] { m_model->endAppend(); });
+        connect(shared, &SharedResults::stateChanged, this, &ResultsView::showSharedState);
+        // The next page is read as the end of the list comes into view.
+        connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+            const QScrollBar* bar = m_list->verticalScrollBar();
+            if (value >= bar->maximum() - m_list->viewport()->height())
+                m_sources.shared->loadMore();
+        });
+        showSharedState();
+    }
+}
+
+QWidget* ResultsView::buildSourceBar()
+{
+    auto* bar = new QWidget;
+    bar->setObjectName(QStringLiteral("resultsSourceBar"));
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(16);
+
+    auto* box = new QWidget(bar);
+    box->setObjectName(QStringLiteral("resultsSourceSwitch"));
+    box->setProperty("segmented", true);
+    box->setAccessibleName(QStringLiteral("Results source"));
+    auto* buttons = new QHBoxLayout(box);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(0);
+    auto* group = new QButtonGroup(box);
+    const auto add = [&](const QString& name, const QString& text, bool allMachines) {
+        auto* button = new QPushButton(text, box);
+        button->setObjectName(name);
+        button->setCheckable(true);
+        button->setChecked(allMachines == m_sources.allMachines);
+        button->setFocusPolicy(Qt::StrongFocus);
+        button->setCursor(Qt::PointingHandCursor);
+        group->addButton(button);
+        buttons->addWidget(button);
+        // Queued: the choice builds the page anew, this button with it.
+        connect(
+            button, &QPushButton::clicked, this,
+            [this, allMachines] {
+                if (allMachines != m_sources.allMachines && m_sources.choose)
+                    m_sources.choose(allMachines);
+            },
+            Qt::QueuedConnection);
+    };
+    add(QStringLiteral("sourceLocalTab"), QStringLiteral("This computer"), false);
+    add(QStringLiteral("sourceAllTab"), QStringLiteral("All machines"), true);
+    row->addWidget(box, 0, Qt::AlignVCenter);
+    row->addWidget(m_sources.allMachines ? buildFilterRow(bar) : buildOutboxRow(bar), 1);
+    return bar;
+}
+
+QWidget* ResultsView::buildOutboxRow(QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    m_outboxText = new QLabel(box);
+    m_outboxText->setObjectName(QStringLiteral("outboxStatus"));
+    m_outboxText->setTextFormat(Qt::PlainText);
+    m_outboxText->setProperty("role", QStringLiteral("muted"));
+    m_outboxError = new QLabel(box);
+    m_outboxError->setObjectName(QStringLiteral("outboxError"));
+    m_outboxError->setTextFormat(Qt::PlainText);
+    m_outboxError->setWordWrap(true);
+    m_outboxError->setProperty("role", QStringLiteral("helper"));
+    texts->addWidget(m_outboxText);
+    texts->addWidget(m_outboxError);
+    row->addLayout(texts, 1);
+    m_sendNow = new QPushButton(QStringLiteral("Send now"), box);
+    m_sendNow->setObjectName(QStringLiteral("sendNowButton"));
+    m_sendNow->setProperty("variant", QStringLiteral("text"));
+    m_sendNow->setCursor(Qt::PointingHandCursor);
+    connect(m_sendNow, &QPushButton::clicked, this, [this] {
+        if (m_sources.sendNow)
+            m_sources.sendNow();
+    });
+    row->addWidget(m_sendNow, 0, Qt::AlignVCenter);
+    setOutbox(m_sources.waiting, m_sources.lastError);
+    return box;
+}
+
+void ResultsView::setOutbox(int waiting, const QString& lastError)
+{
+    m_sources.waiting = waiting;
+    m_sources.lastError = lastError;
+    if (!m_outboxText)
+        return;
+    QString text;
+    if (waiting == 1)
+        text = QStringLiteral("1 result waiting to be sent");
+    else if (waiting > 1)
+        text = QString::number(waiting) + QStringLiteral(" results waiting to be sent");
+    else if (waiting == 0)
+        text = QStringLiteral("Every result has been sent");
+    m_outboxText->setText(text);
+    m_outboxText->setVisible(!text.isEmpty());
+    m_outboxError->setText(lastError.isEmpty() ? QString() : QStringLiteral("Last attempt: ") + lastError);
+    m_outboxError->setVisible(!lastError.isEmpty());
+    m_sendNow->setEnabled(waiting != 0);
+}
+
+QWidget* ResultsView::buildFilterRow(QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    const auto field = [&](const QString& name, const QString& placeholder, const QString& value) {
+        auto* edit = new QLineEdit(value, box);
+        edit->setObjectName(name);
+        edit->setPlaceholderText(placeholder);
+        edit->setAccessibleName(placeholder);
+        edit->setClearButtonEnabled(true);
+        edit->setMinimumWidth(180);
+        connect(edit, &QLineEdit::returnPressed, this, &ResultsView::applyFilter);
+        connect(edit, &QLineEdit::editingFinished, this, &ResultsView::applyFilter);
+        row->addWidget(edit, 1);
+        return edit;
+    };
+    const ResultsDatabase::Filter& filter = m_sources.shared->filter();
+    m_examFilter = field(QStringLiteral("examFilter"), QStringLiteral("Exam title"), filter.examTitle);
+    m_candidateFilter
+        = field(QStringLiteral("candidateFilter"), QStringLiteral("Candidate"), filter.candidate);
+    m_sharedStatus = new QLabel(box);
+    m_sharedStatus->setObjectName(QStringLiteral("sharedStatus"));
+    m_sharedStatus->setTextFormat(Qt::PlainText);
+    m_sharedStatus->setWordWrap(true);
+    m_sharedStatus->setProperty("role", QStringLiteral("muted"));
+    row->addWidget(m_sharedStatus, 1);
+    return box;
+}
+
+void ResultsView::applyFilter()
+{
+    // Matched exactly, as stored; surrounding spaces are never meant.
+    const ResultsDatabase::Filter filter { m_examFilter->text().trimmed(),
+        m_candidateFilter->text().trimmed() };
+    const ResultsDatabase::Filter& current = m_sources.shared->filter();
+    if (filter.examTitle == current.examTitle && filter.candidate == current.candidate)
+        return;
+    m_sources.shared->load(filter);
+}
+
+void ResultsView::showSharedState()
+{
+    const SharedResults* shared = m_sources.shared;
+    QString text;
+    if (!shared->error().isEmpty())
+        text = shared->error();
+    else if (shared->isLoading())
+        text = QStringLiteral("Loading…");
+    else if (shared->hasLoaded())
+        text = QString::number(shared->records().size())
+            + (shared->records().size() == 1 ? QStringLiteral(" result") : QStringLiteral(" results"))
+            + (shared->hasMore() ? QStringLiteral(", more as you scroll") : QString());
+    m_sharedStatus->setText(text);
+    if (shared->hasLoaded() && m_loading) {
+        m_loading->hide();
+        m_list->show();
+        m_insightsTab->setEnabled(true);
+    }
+}
+
+void ResultsView::sharedReplaced()
+{
+    closeAllRows();
+    m_model->listReplaced();
+    showSharedState();
+    // Insights built for the list before are of no use now.
+    if (m_insights) {
+        showInsights(false);
+        m_views->removeWidget(m_insights);
+        m_insights->deleteLater();
+        m_insights = nullptr;
+    }
+}
+
+void ResultsView::closeAllRows()
+{
+    for (const QPointer<QWidget>& content : std::as_const(m_openRows)) {
+        if (content) {
+            content->hide();
+            content->deleteLater();
+        }
+    }
+    m_openRows.clear();
 }
 
 } // namespace quizmoor

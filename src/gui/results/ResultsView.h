@@ -13,14 +13,33 @@
 #include <functional>
 #include <optional>
 
+class QLabel;
+class QLineEdit;
 class QListView;
 class QPushButton;
 class QStackedWidget;
+class QVBoxLayout;
 
 namespace quizmoor {
 
 class ResultListModel;
 class ResultRowDelegate;
+class SharedResults;
+
+// Where the page's results come from, once the shared results database is
+// on: this computer's list, with what still waits to be sent, or every
+// machine's, as far as read.
+struct ResultsSources {
+    bool allMachines = false;
+    std::function<void(bool allMachines)> choose;
+    // This computer: results waiting to be sent (-1: not known) and why
+    // the last send failed, if it did.
+    int waiting = -1;
+    QString lastError;
+    std::function<void()> sendNow;
+    // All machines: the list the page shows, its filter and its pages.
+    SharedResults* shared = nullptr;
+};
 
 // Where the shell's list stands with the results store.
 struct ResultsStatus {
@@ -68,6 +87,10 @@ public:
     // row reaches them; Left, Escape or Tab past the last one go back to the
     // row.
     void setActions(ResultActions actions);
+    // Offers the choice of source under the header.
+    void setSources(ResultsSources sources);
+    // What waits to be sent changed; for this computer's list.
+    void setOutbox(int waiting, const QString& lastError);
     // Opens the row, when it is closed, and makes it the current one.
     void openRow(int row);
     // The actions of an open row, in order; empty when closed or not offered.
@@ -104,6 +127,23 @@ private:
     QWidget* buildRowContent(int row);
     bool handleActionKey(QPushButton* button, QKeyEvent* key);
 
+    QWidget* buildSourceBar();
+    QWidget* buildOutboxRow(QWidget* parent);
+    QWidget* buildFilterRow(QWidget* parent);
+    void showSharedState();
+    void applyFilter();
+    void sharedReplaced();
+    void closeAllRows();
+
+    ResultsSources m_sources;
+    QVBoxLayout* m_bodyLayout = nullptr;
+    QWidget* m_loading = nullptr;
+    QLabel* m_outboxText = nullptr;
+    QLabel* m_outboxError = nullptr;
+    QPushButton* m_sendNow = nullptr;
+    QLineEdit* m_examFilter = nullptr;
+    QLineEdit* m_candidateFilter = nullptr;
+    QLabel* m_sharedStatus = nullptr;
     std::function<void()> m_onClear;
     std::function<void()> m_onSaveAgain;
     const QList<ResultRecord>& m_records;

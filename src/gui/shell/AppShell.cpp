@@ -6,6 +6,7 @@
 #include "core/session/ResultExport.h"
 #include "core/session/ResultReport.h"
 #include "core/task/TaskProgress.h"
+#include "db/ResultSender.h"
 #include "gui/Logging.h"
 #include "gui/builder/BuilderView.h"
 #include "gui/exam/AttemptJournal.h"
@@ -16,6 +17,7 @@
 #include "gui/results/ResultHistory.h"
 #include "gui/results/ResultsView.h"
 #include "gui/results/ReviewView.h"
+#include "gui/results/SharedResults.h"
 #include "gui/settings/SettingsView.h"
 #include "gui/shell/AppDarkMode.h"
 #include "gui/shell/HeaderBar.h"
@@ -138,6 +140,7 @@ AppShell::AppShell(PlatformRegistry& registry, QWidget* parent)
     m_results = new ResultHistory(m_registry.get<PreferencesStore>(), now, this);
     connect(m_results, &ResultHistory::changed, this, &AppShell::resultsChanged);
     connect(m_results, &ResultHistory::failed, this, &AppShell::snack);
+    startSending();
     connect(m_results, &ResultHistory::idle, this, [this] {
         if (m_exitWhenStored)
             exitApplication();
@@ -267,26 +270,7 @@ QWidget* AppShell::buildPage(int index)
             connect(review, &ReviewView::closeRequested, this, &AppShell::closeReview);
             return review;
         }
-        auto* view = new ResultsView(
-            m_results->records(),
-            ResultsStatus { !m_results->isLoaded(), m_results->unsavedCount(), m_results->isSaving() },
-            [this] { m_results->clear(); }, [this] { m_results->saveAgain(); }, parent);
-        view->setActions({ [this](const ResultRecord& record) { openReview(record); },
-            [this](const ResultRecord& record, ReviewFilter filter) { retake(record, filter); },
-            [this](CsvExport kind) { exportResults(kind); },
-            [this](const ResultRecord& record) { saveReport(record); } });
-        view->setInsightsIndex(m_insightsIndex);
-        view->setInsightsExam(
-            { m_exam.title, m_exam.passingScorePercent, [this](const QList<ResultDetail>& details) {
-                 startRetake(details, ReviewFilter::All, QString());
-             } });
-        // The page is built anew on every change of the list: the chosen view stays.
-        if (m_showInsights)
-            view->showInsights(true);
-        connect(view, &ResultsView::insightsShown, this, [this](bool shown) { m_showInsights = shown; });
-        if (m_offerReview)
-            view->openRow(0);
-        return view;
+        return buildResultsPage(parent);
     }
     case SettingsPage:
         return new SettingsView(
@@ -697,6 +681,102 @@ void AppShell::setImportBusy(bool busy)
         view->setBusy(busy);
 }
 
+void AppShell::startSending()
+{
+    PreferencesStore* store = m_registry.get<PreferencesStore>();
+    if (!store)
+        return;
+    m_sender = new ResultSender(store, this);
+    // Queued only once stored here: the local list comes first, always.
+    connect(m_results, &ResultHistory::stored, m_sender, [this](const QList<ResultRecord>& records) {
+        for (auto it = records.crbegin(); it != records.crend(); ++it)
+            m_sender->add(*it);
+    });
+    const auto showOutbox = [this] {
+        if (auto* view = qobject_cast<ResultsView*>(m_page))
+            view->setOutbox(m_sender->waitingCount(), m_sender->lastError());
+    };
+    connect(m_sender, &ResultSender::waitingCountChanged, this, showOutbox);
+    connect(m_sender, &ResultSender::lastErrorChanged, this, showOutbox);
+    connect(m_sender, &ResultSender::sent, this, [this](int count) {
+        // What was just sent belongs in every machine's list too.
+        if (count > 0 && m_shared && m_allMachines)
+            m_shared->load(m_shared->filter());
+    });
+    m_sender->start();
+}
+
+bool AppShell::databaseIsOn()
+{
+    PreferencesStore* store = m_registry.get<PreferencesStore>();
+    if (!store || !m_sender)
+        return false;
+    const StoredValue value = store->read(QString::fromLatin1(results::databaseKey));
+    return value.state == StoredValue::State::Read && !value.bytes.trimmed().isEmpty();
+}
+
+void AppShell::chooseResultSource(bool allMachines)
+{
+    m_allMachines = allMachines;
+    m_showInsights = false;
+    if (allMachines) {
+        if (!m_shared) {
+            m_shared = new SharedResults(m_registry.get<PreferencesStore>(), this);
+            connect(m_shared, &SharedResults::reset, this, [this] {
+                (void)QtConcurrent::run(
+                    [index = m_sharedIndex, records = m_shared->records()] { index->update(records); });
+            });
+        }
+        // Read afresh each time: other machines go on sending.
+        m_shared->load(m_shared->filter());
+    }
+    rebuildPage();
+}
+
+QWidget* AppShell::buildResultsPage(QWidget* parent)
+{
+    const bool shared = databaseIsOn();
+    const bool allMachines = shared && m_allMachines && m_shared;
+    ResultsView* view = nullptr;
+    if (allMachines) {
+        view = new ResultsView(
+            m_shared->records(), ResultsStatus { !m_shared->hasLoaded(), 0, false }, {}, {}, parent);
+        view->setActions({ [this](const ResultRecord& record) { openReview(record); },
+            [this](const ResultRecord& record, ReviewFilter filter) { retake(record, filter); }, {},
+            [this](const ResultRecord& record) { saveReport(record); } });
+        view->setInsightsIndex(m_sharedIndex);
+    } else {
+        view = new ResultsView(
+            m_results->records(),
+            ResultsStatus { !m_results->isLoaded(), m_results->unsavedCount(), m_results->isSaving() },
+            [this] { m_results->clear(); }, [this] { m_results->saveAgain(); }, parent);
+        view->setActions({ [this](const ResultRecord& record) { openReview(record); },
+            [this](const ResultRecord& record, ReviewFilter filter) { retake(record, filter); },
+            [this](CsvExport kind) { exportResults(kind); },
+            [this](const ResultRecord& record) { saveReport(record); } });
+        view->setInsightsIndex(m_insightsIndex);
+    }
+    if (shared) {
+        ResultsSources sources;
+        sources.allMachines = allMachines;
+        sources.choose = [this](bool all) { chooseResultSource(all); };
+        sources.waiting = m_sender->waitingCount();
+        sources.lastError = m_sender->lastError();
+        sources.sendNow = [this] { m_sender->sendNow(); };
+        sources.shared = m_shared;
+        view->setSources(std::move(sources));
+    }
+    view->setInsightsExam({ m_exam.title, m_exam.passingScorePercent,
+        [this](const QList<ResultDetail>& details) { startRetake(details, ReviewFilter::All, QString()); } });
+    // The page is built anew on every change of the list: the chosen view stays.
+    if (m_showInsights)
+        view->showInsights(true);
+    connect(view, &ResultsView::insightsShown, this, [this](bool shown) { m_showInsights = shown; });
+    if (m_offerReview && !allMachines)
+        view->openRow(0);
+    return view;
+}
+
 void AppShell::onSubmitted(const ResultRecord& record)
 {
     // The results page shows the attempt at once, marked while it is being
@@ -706,6 +786,7 @@ void AppShell::onSubmitted(const ResultRecord& record)
     // The attempt just taken opens with its actions, Review first.
     m_offerReview = true;
     m_showInsights = false; // a new result is shown in the list
+    m_allMachines = false; // with this computer's
     if (auto* view = qobject_cast<ResultsView*>(m_page))
         view->openRow(0);
 }

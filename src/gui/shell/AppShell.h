@@ -30,6 +30,8 @@ class NavigationRail;
 class PlatformRegistry;
 class AttemptJournal;
 class ResultHistory;
+class ResultSender;
+class SharedResults;
 class SnackBar;
 class TaskPanel;
 class TaskProgress;
@@ -127,6 +129,10 @@ private:
     void attemptEnded();
     void showImportReport(const QString& fileName, const QList<TxtBlockReport>& skipped);
     void setImportBusy(bool busy);
+    void startSending();
+    bool databaseIsOn();
+    void chooseResultSource(bool allMachines);
+    QWidget* buildResultsPage(QWidget* parent);
     void onSubmitted(const ResultRecord& record);
     void resultsChanged();
     // Shows the attempt read only, in the whole window, until it is closed.
@@ -140,6 +146,12 @@ private:
     PlatformRegistry& m_registry;
     Exam m_exam;
     ResultHistory* m_results = nullptr;
+    // Sends finished attempts to the shared results database, when one is set.
+    ResultSender* m_sender = nullptr;
+    // Every machine's results, read when the results page first asks.
+    SharedResults* m_shared = nullptr;
+    std::shared_ptr<stats::ResultIndex> m_sharedIndex = std::make_shared<stats::ResultIndex>();
+    bool m_allMachines = false; // the results page shows every machine's results
     AttemptJournal* m_journal = nullptr;
     // Quitting waits for the results store.
     bool m_exitWhenStored = false;
