@@ -7,6 +7,7 @@
 #include "gui/widgets/TextField.h"
 #include "platform/PreferencesStore.h"
 
+#include <QColor>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>

@@ -20,6 +20,7 @@
 #include <QWheelEvent>
 
 #include <memory>
+#include <optional>
 
 using namespace quizmoor;
 
