@@ -31,6 +31,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -230,6 +232,13 @@ void stage(const QString& scene, RootView& root)
         shell->setPageIndex(AppShell::SettingsPage);
         if (scene == QLatin1String("settings-combo"))
             QTimer::singleShot(400, shell, [shell] { find<QComboBox>(shell, "themeCombo")->showPopup(); });
+    } else if (scene == QLatin1String("settings-database")) {
+        // The results database section at the foot of the page.
+        shell->setPageIndex(AppShell::SettingsPage);
+        QTimer::singleShot(300, shell, [shell] {
+            auto* page = find<QScrollArea>(shell, "settingsScroll");
+            page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
+        });
     } else if (scene == QLatin1String("confirm")) {
         static QtConfirmDialog confirm(root.window());
         QTimer::singleShot(200, shell, [] {
@@ -408,6 +417,9 @@ int main(int argc, char** argv)
     fakes.desktop->dark = dark;
     fakes.preferences->values.insert(
         QStringLiteral("results"), scene == QLatin1String("insights") ? manyResults() : sampleResults());
+    if (scene == QLatin1String("settings-database"))
+        fakes.preferences->values.insert(QString::fromLatin1(results::databaseKey),
+            QByteArrayLiteral("postgresql://trainer@db.lan:5432/quizmoor?sslmode=require"));
     RootView root;
     fakes.registerAll(root.registry());
     root.setWindowTitle(QStringLiteral("Quizmoor"));

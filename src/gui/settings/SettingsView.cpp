@@ -3,6 +3,7 @@
 #include "core/model/Exam.h"
 #include "core/text/Text.h"
 #include "core/theme/ExamTheme.h"
+#include "gui/settings/ResultsDatabaseSection.h"
 #include "gui/shell/AppDarkMode.h"
 #include "gui/shell/AppThemeName.h"
 #include "gui/widgets/AppCard.h"
@@ -30,9 +31,11 @@ QLabel* label(const QString& text, const char* role, QWidget* parent)
 
 } // namespace
 
-SettingsView::SettingsView(Exam& exam, std::function<void()> onChanged, QWidget* parent)
+SettingsView::SettingsView(
+    Exam& exam, std::function<void()> onChanged, QWidget* parent, PreferencesStore* preferences)
     : QWidget(parent)
     , m_exam(exam)
+    , m_preferences(preferences)
     , m_onChanged(std::move(onChanged))
     , m_selectedTheme(appThemeName().value())
 {
@@ -130,6 +133,13 @@ QWidget* SettingsView::buildForm()
         m_exam.shuffleChoices, [this](bool on) { m_exam.shuffleChoices = on; });
     addSwitch(QStringLiteral("randomQuestionsSwitch"), QStringLiteral("Random questions on Take Exam"),
         m_exam.randomQuestions, [this](bool on) { m_exam.randomQuestions = on; });
+
+    if (m_preferences) {
+        layout->addSpacing(8);
+        auto* database = new ResultsDatabaseSection(*m_preferences, form);
+        database->field()->setScrollMargin(fieldScrollMargin);
+        layout->addWidget(database);
+    }
     return form;
 }
 

@@ -1,19 +1,26 @@
 #include "core/model/Exam.h"
+#include "core/model/ResultRecord.h"
+#include "db/ResultsDatabase.h"
 #include "gui/settings/SettingsView.h"
 #include "gui/shell/AppThemeName.h"
 #include "gui/shell/KeyboardAutoScroll.h"
 #include "gui/widgets/Switch.h"
 #include "gui/widgets/SwitchRow.h"
+#include "support/FakeServices.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QThreadPool>
 #include <QWheelEvent>
 
 #include <memory>
+#include <optional>
 
 using namespace quizmoor;
 
@@ -24,15 +31,39 @@ private:
     Exam m_exam;
     int m_changes = 0;
     std::unique_ptr<SettingsView> m_view;
+    std::unique_ptr<test::FakePreferencesStore> m_preferences;
 
-    void build()
+    void build(PreferencesStore* preferences = nullptr)
     {
-        m_view = std::make_unique<SettingsView>(m_exam, [this] { ++m_changes; });
+        m_view = std::make_unique<SettingsView>(
+            m_exam, [this] { ++m_changes; }, nullptr, preferences);
         m_view->resize(900, 700);
         m_view->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
     }
     QLineEdit* field(const QString& name) const { return m_view->findChild<QLineEdit*>(name); }
+    // The page anew, with the database section over fresh preferences that
+    // hold stored under the address key, or nothing when stored is null.
+    void buildWithDatabase(const QByteArray& stored = QByteArray())
+    {
+        m_view.reset();
+        m_preferences = std::make_unique<test::FakePreferencesStore>();
+        if (!stored.isNull())
+            m_preferences->values.insert(QString::fromLatin1(results::databaseKey), stored);
+        build(m_preferences.get());
+    }
+    std::optional<QByteArray> storedAddress() const
+    {
+        const QString key = QString::fromLatin1(results::databaseKey);
+        if (!m_preferences->values.contains(key))
+            return std::nullopt;
+        return m_preferences->values.value(key);
+    }
+    QLabel* labelNamed(const QString& name) const { return m_view->findChild<QLabel*>(name); }
+    QPushButton* testButton() const
+    {
+        return m_view->findChild<QPushButton*>(QStringLiteral("testConnectionButton"));
+    }
     void retype(QLineEdit* edit, const QString& text)
     {
         edit->setFocus();
@@ -49,7 +80,11 @@ private slots:
         appThemeName().setValue(QStringLiteral("normal"));
         build();
     }
-    void cleanup() { m_view.reset(); }
+    void cleanup()
+    {
+        m_view.reset();
+        m_preferences.reset();
+    }
 
     void showsTheExam()
     {
@@ -218,6 +253,168 @@ private slots:
         QCOMPARE(appThemeName().value(), combo->itemData(focused ? start + 1 : start).toString());
         QCOMPARE(page->verticalScrollBar()->value() > 0, !focused);
         appThemeName().setValue(QStringLiteral("normal"));
+    }
+
+    void databaseSectionNeedsThePreferences()
+    {
+        QVERIFY(!field(QStringLiteral("resultsDatabaseField")));
+        buildWithDatabase("postgresql://trainer@db.lan/quizmoor");
+        QLineEdit* edit = field(QStringLiteral("resultsDatabaseField"));
+        QVERIFY(edit);
+        QCOMPARE(edit->text(), QStringLiteral("postgresql://trainer@db.lan/quizmoor"));
+        QCOMPARE(edit->accessibleName(), QStringLiteral("Database address"));
+        QCOMPARE(KeyboardAutoScroll::scrollMargin(edit), 260);
+        QVERIFY(labelNamed(QStringLiteral("resultsDatabaseMessage"))->isHidden());
+    }
+
+    void databaseAddressIsKeptOnlyWhenValid_data()
+    {
+        QTest::addColumn<QByteArray>("before"); // null: nothing stored
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("after"); // null: nothing stored
+        QTest::addColumn<QString>("message"); // part of the refusal; empty: none
+
+        const QByteArray old("postgresql://old@db.lan/quizmoor");
+        QTest::newRow("valid: kept") << QByteArray()
+                                     << QStringLiteral("postgresql://trainer@db.lan:5432/q?sslmode=require")
+                                     << QByteArray("postgresql://trainer@db.lan:5432/q?sslmode=require")
+                                     << QString();
+        QTest::newRow("valid: spaces around left out")
+            << old << QStringLiteral("  postgres://ann@db.lan/quizmoor ")
+            << QByteArray("postgres://ann@db.lan/quizmoor") << QString();
+        QTest::newRow("cleared: off") << old << QString() << QByteArray() << QString();
+        QTest::newRow("password after the user: refused")
+            << old << QStringLiteral("postgresql://ann:secret@db.lan/quizmoor") << old
+            << QStringLiteral("holds a password");
+        QTest::newRow("password parameter: refused")
+            << old << QStringLiteral("postgresql://ann@db.lan/quizmoor?password=secret") << old
+            << QStringLiteral("holds a password");
+        QTest::newRow("refused over nothing stored")
+            << QByteArray() << QStringLiteral("postgresql://ann@db.lan/q?sslpassword=secret") << QByteArray()
+            << QStringLiteral("holds a password");
+        QTest::newRow("not PostgreSQL: refused") << old << QStringLiteral("mysql://ann@db.lan/quizmoor")
+                                                 << old << QStringLiteral("must start with postgresql://");
+        QTest::newRow("bad port: refused") << old << QStringLiteral("postgresql://ann@db.lan:99999/quizmoor")
+                                           << old << QStringLiteral("99999");
+    }
+    void databaseAddressIsKeptOnlyWhenValid()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, after);
+        QFETCH(QString, message);
+        const auto expected = after.isNull() ? std::nullopt : std::optional<QByteArray>(after);
+
+        buildWithDatabase(before);
+        QLineEdit* edit = field(QStringLiteral("resultsDatabaseField"));
+        retype(edit, typed);
+        QLabel* shown = labelNamed(QStringLiteral("resultsDatabaseMessage"));
+        if (message.isEmpty()) {
+            // Kept once typing settles, without Enter.
+            QTRY_COMPARE(storedAddress(), expected);
+            QVERIFY(shown->isHidden());
+        } else {
+            QVERIFY(shown->isVisible());
+            QVERIFY2(shown->text().contains(message), qPrintable(shown->text()));
+            QCOMPARE(shown->textFormat(), Qt::PlainText);
+        }
+        // Neither Enter nor closing the page keeps a refused address.
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(edit->text(), typed);
+        m_view.reset();
+        QCOMPARE(storedAddress(), expected);
+        for (const auto& write : std::as_const(m_preferences->writes))
+            QVERIFY2(!write.second.contains("secret"), write.second.constData());
+
+        build(m_preferences.get());
+        QCOMPARE(field(QStringLiteral("resultsDatabaseField"))->text(), QString::fromUtf8(after));
+    }
+
+    void databaseAddressTypedJustBeforeClosingIsKept()
+    {
+        // As in the application: the page is one child of the window, and
+        // goes while the window stays.
+        m_view.reset();
+        m_preferences = std::make_unique<test::FakePreferencesStore>();
+        QWidget window;
+        window.resize(900, 700);
+        auto* page = new SettingsView(
+            m_exam, [] {}, &window, m_preferences.get());
+        page->resize(window.size());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        retype(page->findChild<QLineEdit*>(QStringLiteral("resultsDatabaseField")),
+            QStringLiteral("postgresql://ann@db.lan/q"));
+        delete page;
+        QCOMPARE(storedAddress(), std::optional<QByteArray>("postgresql://ann@db.lan/q"));
+        QCOMPARE(m_preferences->writes.size(), 1);
+    }
+
+    void failedAddressWriteIsTold()
+    {
+        buildWithDatabase("postgresql://old@db.lan/q");
+        m_preferences->failNextWrites = 1;
+        QLineEdit* edit = field(QStringLiteral("resultsDatabaseField"));
+        retype(edit, QStringLiteral("postgresql://new@db.lan/q"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QLabel* shown = labelNamed(QStringLiteral("resultsDatabaseMessage"));
+        QVERIFY(shown->isVisible());
+        QCOMPARE(shown->text(),
+            QStringLiteral("The database address could not be saved: No space left on device"));
+        QCOMPARE(storedAddress(), std::optional<QByteArray>("postgresql://old@db.lan/q"));
+
+        // The same address again is tried again, and the message goes.
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(storedAddress(), std::optional<QByteArray>("postgresql://new@db.lan/q"));
+        QVERIFY(shown->isHidden());
+    }
+
+    void testConnectionTellsTheOutcome_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("connects"); // a connection is tried off the UI thread
+        QTest::addColumn<QString>("status"); // part of what the status says
+        QTest::newRow("nothing listens")
+            << QStringLiteral("postgresql://u@127.0.0.1:1/db?connect_timeout=2") << true
+            << (ResultsDatabase::driverAvailable() ? QStringLiteral("refused") : QStringLiteral("QPSQL"));
+        QTest::newRow("password: not tried") << QStringLiteral("postgresql://u:pw@127.0.0.1:1/db") << false
+                                             << QStringLiteral("holds a password");
+        QTest::newRow("empty: not tried")
+            << QString() << false << QStringLiteral("Enter the database address");
+    }
+    void testConnectionTellsTheOutcome()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, connects);
+        QFETCH(QString, status);
+
+        buildWithDatabase();
+        retype(field(QStringLiteral("resultsDatabaseField")), typed);
+        QPushButton* button = testButton();
+        QCOMPARE(button->accessibleName(), QStringLiteral("Test connection"));
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, Qt::Key_Space);
+        QCOMPARE(button->isEnabled(), !connects);
+
+        QLabel* shown = labelNamed(QStringLiteral("databaseStatus"));
+        QTRY_VERIFY(button->isEnabled());
+        QVERIFY2(shown->text().contains(status), qPrintable(shown->text()));
+        QVERIFY(!shown->text().startsWith(QStringLiteral("Connected")));
+        QCOMPARE(shown->textFormat(), Qt::PlainText);
+        QVERIFY(button->hasFocus());
+    }
+
+    void closingThePageDuringATestIsSafe()
+    {
+        buildWithDatabase("postgresql://u@127.0.0.1:1/db?connect_timeout=2");
+        testButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(testButton(), Qt::Key_Space);
+        QVERIFY(!testButton()->isEnabled());
+        m_view.reset();
+        // The answer arrives with no page left to show it.
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     void textFieldsKeepAScrollMargin()
