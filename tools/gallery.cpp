@@ -343,6 +343,8 @@ void stage(const QString& scene, RootView& root)
             if (list)
                 QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(200, 30));
         });
+    } else if (scene == QLatin1String("results-database")) {
+        shell->setPageIndex(AppShell::ResultsPage);
     } else if (scene == QLatin1String("insights")) {
         shell->setPageIndex(AppShell::ResultsPage);
         QTimer::singleShot(500, shell, [shell] {
@@ -417,9 +419,12 @@ int main(int argc, char** argv)
     fakes.desktop->dark = dark;
     fakes.preferences->values.insert(
         QStringLiteral("results"), scene == QLatin1String("insights") ? manyResults() : sampleResults());
-    if (scene == QLatin1String("settings-database"))
+    if (scene == QLatin1String("settings-database") || scene == QLatin1String("results-database"))
         fakes.preferences->values.insert(QString::fromLatin1(results::databaseKey),
-            QByteArrayLiteral("postgresql://trainer@db.lan:5432/quizmoor?sslmode=require"));
+            QByteArrayLiteral("postgresql://trainer@db.lan:5432/quizmoor?sslmode=require&connect_timeout=1"));
+    // Two results wait to be sent to a server that cannot be reached.
+    if (scene == QLatin1String("results-database"))
+        fakes.preferences->values.insert(QString::fromLatin1(results::outboxKey), sampleResults());
     RootView root;
     fakes.registerAll(root.registry());
     root.setWindowTitle(QStringLiteral("Quizmoor"));

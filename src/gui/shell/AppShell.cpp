@@ -274,7 +274,7 @@ QWidget* AppShell::buildPage(int index)
     }
     case SettingsPage:
         return new SettingsView(
-            m_exam, [this] { examEdited(); }, parent);
+            m_exam, [this] { examEdited(); }, parent, m_registry.get<PreferencesStore>());
     case BuilderPage:
     default:
         return new BuilderView(

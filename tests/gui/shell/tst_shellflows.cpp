@@ -574,6 +574,43 @@ private slots:
     // is held, the window is up, the results page says it is loading, a
     // submitted attempt is listed at once as being saved, and quitting
     // waits for the write instead of asking or losing it.
+    // The choice of source shows only with a results database set; a server
+    // out of reach leaves the result waiting and says why, and "All
+    // machines" tells the failure instead of listing.
+    void resultsSourcesFollowTheDatabaseSetting()
+    {
+        start();
+        m_shell->setPageIndex(AppShell::ResultsPage);
+        settle();
+        QVERIFY(!find("resultsSourceBar"));
+        m_shell.reset();
+
+        ResultRecord waiting = record(QStringLiteral("ann"));
+        waiting.id = QStringLiteral("0b8f2a4e-6a7c-4d1e-9f3a-2c5b7d9e1f20");
+        m_fakes.preferences->values.insert(QString::fromLatin1(results::databaseKey),
+            QByteArrayLiteral("postgresql://nobody@127.0.0.1:1/quizmoor?connect_timeout=2"));
+        m_fakes.preferences->values.insert(
+            QString::fromLatin1(results::outboxKey), results::toJsonText({ waiting }).toUtf8());
+        start();
+        m_shell->setPageIndex(AppShell::ResultsPage);
+        QTRY_VERIFY(find("resultsSourceBar"));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            find<QLabel>("outboxStatus")->text(), QStringLiteral("1 result waiting to be sent"), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(find<QLabel>("outboxError")->isVisible(), 15000);
+        QVERIFY(find<QLabel>("outboxError")->text().startsWith(QStringLiteral("Last attempt: ")));
+        QVERIFY(find<QPushButton>("sendNowButton")->isEnabled());
+
+        click("sourceAllTab");
+        QTRY_VERIFY(find("examFilter"));
+        QVERIFY(!find("clearResultsButton")->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!find<QLabel>("sharedStatus")->text().isEmpty()
+                && find<QLabel>("sharedStatus")->text() != QStringLiteral("Loading…"),
+            15000);
+        // Still waiting, and still kept: nothing was lost to the failure.
+        QVERIFY(m_fakes.preferences->values.value(QString::fromLatin1(results::outboxKey))
+                    .contains(waiting.id.toUtf8()));
+    }
+
     void resultsStoreNeverHoldsTheWindow()
     {
         auto gate = std::make_shared<QSemaphore>();
