@@ -60,17 +60,18 @@ void FakeConfirmDialog::dismissAll()
         done(false);
 }
 
-bool FakePreferencesStore::isFaulted(const QString& key) const
+bool FakePreferencesStore::isGated(const QString& key) const
 {
-    // The results database's own keys share the prefix but not the fault.
+    // The results database's own keys share the prefix, but the window reads
+    // them while a gate holds the results store.
     if (key == QLatin1String(results::databaseKey) || key == QLatin1String(results::outboxKey))
         return false;
-    return key.startsWith(faultPrefix);
+    return gate && key.startsWith(faultPrefix);
 }
 
 StoredValue FakePreferencesStore::read(const QString& key)
 {
-    if (gate && isFaulted(key))
+    if (isGated(key))
         gate->acquire();
     const QMutexLocker lock(&m_lock);
     return readHeld(key);
@@ -92,7 +93,7 @@ StoreResult FakePreferencesStore::write(const QString& key, const QByteArray& va
     const QMutexLocker lock(&m_lock);
     if (!reachable)
         return { false, failure };
-    if (failNextWrites > 0 && isFaulted(key)) {
+    if (failNextWrites > 0 && key.startsWith(faultPrefix)) {
         --failNextWrites;
         return { false, failure };
     }
@@ -116,7 +117,7 @@ StoreResult FakePreferencesStore::update(const QString& key, const Change& chang
 {
     // Read, change and write as one step, as the real store does; a gate
     // holds the caller before the step, never inside it.
-    if (gate && isFaulted(key))
+    if (isGated(key))
         gate->acquire();
     const QMutexLocker lock(&m_lock);
     const std::optional<QByteArray> next = change(readHeld(key));

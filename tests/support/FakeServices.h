@@ -115,7 +115,7 @@ public:
     StoreResult update(const QString& key, const Change& change) override;
 
 private:
-    bool isFaulted(const QString& key) const;
+    bool isGated(const QString& key) const;
     StoredValue readHeld(const QString& key) const;
     // The results store, the journal and the sender call in from worker
     // threads while the window does.
