@@ -29,7 +29,8 @@ public:
             page.error = QStringLiteral("The results database is off: no address is set.");
             return page;
         }
-        if (!m_database || uri != m_uri || !m_database->isOpen()) {
+        const bool reused = m_database && uri == m_uri && m_database->isOpen();
+        if (!reused) {
             m_database = std::make_unique<ResultsDatabase>();
             m_uri = uri;
             if (const ResultsDatabase::Outcome opened = m_database->open(uri); !opened.ok) {
@@ -39,8 +40,13 @@ public:
             }
         }
         page = m_database->page(filter, after);
-        if (!page.ok)
+        if (!page.ok) {
             m_database.reset(); // the next read connects anew
+            // A connection kept from before may have died with a server
+            // restart since: one fresh try tells that apart from a real failure.
+            if (reused)
+                return read(filter, after);
+        }
         return page;
     }
 

@@ -126,6 +126,12 @@ private slots:
         QCOMPARE(admin.column(QStringLiteral("SELECT count(*) FROM quizmoor_results")),
             QStringList { QStringLiteral("250") });
 
+        // A server restart between two reads is no failure to show: the
+        // connection kept from before is replaced.
+        QVERIFY(pgtest::control(m_server, QStringLiteral("halt")));
+        QVERIFY(pgtest::control(m_server, QStringLiteral("resume")));
+        filterBy(QStringLiteral("Other"), 125);
+
         // Back to this computer: its own list and what waits.
         QTest::mouseClick(find(&shell, "sourceLocalTab"), Qt::LeftButton);
         QTRY_VERIFY(find(&shell, "outboxStatus"));
