@@ -72,7 +72,11 @@ QString ResultListModel::subtitle(const ResultRecord& record)
     QString who = record.candidate.isEmpty() ? record.username : record.candidate;
     if (!record.candidate.isEmpty() && !record.username.isEmpty() && record.candidate != record.username)
         who += QStringLiteral(" (") + record.username + u')';
-    return who + QStringLiteral(" • ") + record.timestamp;
+    QString text = who + QStringLiteral(" • ") + record.timestamp;
+    // Only results read from the shared database say where they were taken.
+    if (!record.machine.isEmpty())
+        text += QStringLiteral(" • ") + record.machine;
+    return text;
 }
 
 } // namespace quizmoor

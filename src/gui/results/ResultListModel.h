@@ -39,7 +39,8 @@ public:
     // "Net • 7/10 (70%)"
     static QString title(const ResultRecord& record);
     // "Ann Lee (ann) • 2024-03-05 14:07:09": the candidate with the account;
-    // only the one of them that is known, or both are the same.
+    // only the one of them that is known, or both are the same. A result
+    // that names its machine ends with it: "… • lab-3".
     static QString subtitle(const ResultRecord& record);
 
 private:

@@ -179,24 +179,31 @@ private slots:
     {
         QTest::addColumn<QString>("candidate");
         QTest::addColumn<QString>("username");
+        QTest::addColumn<QString>("machine");
         QTest::addColumn<QString>("subtitle");
         QTest::newRow("stored before names were kept")
-            << QString() << QStringLiteral("ann") << QStringLiteral("ann • 2024-03-05 14:07:09");
-        QTest::newRow("candidate and account") << QStringLiteral("Ann Lee (%1)") << QStringLiteral("ann")
-                                               << QStringLiteral("Ann Lee (%1) (ann) • 2024-03-05 14:07:09");
-        QTest::newRow("same name once")
-            << QStringLiteral("ann") << QStringLiteral("ann") << QStringLiteral("ann • 2024-03-05 14:07:09");
-        QTest::newRow("no account") << QStringLiteral("Ann Lee") << QString()
+            << QString() << QStringLiteral("ann") << QString() << QStringLiteral("ann • 2024-03-05 14:07:09");
+        QTest::newRow("candidate and account")
+            << QStringLiteral("Ann Lee (%1)") << QStringLiteral("ann") << QString()
+            << QStringLiteral("Ann Lee (%1) (ann) • 2024-03-05 14:07:09");
+        QTest::newRow("same name once") << QStringLiteral("ann") << QStringLiteral("ann") << QString()
+                                        << QStringLiteral("ann • 2024-03-05 14:07:09");
+        QTest::newRow("no account") << QStringLiteral("Ann Lee") << QString() << QString()
                                     << QStringLiteral("Ann Lee • 2024-03-05 14:07:09");
+        QTest::newRow("from another machine")
+            << QStringLiteral("Ann Lee") << QStringLiteral("ann") << QStringLiteral("lab-3")
+            << QStringLiteral("Ann Lee (ann) • 2024-03-05 14:07:09 • lab-3");
     }
     void subtitleNamesTheCandidate()
     {
         QFETCH(QString, candidate);
         QFETCH(QString, username);
+        QFETCH(QString, machine);
         QFETCH(QString, subtitle);
         m_results = { record(QString()), record(QString()) };
         m_results[0].candidate = candidate;
         m_results[0].username = username;
+        m_results[0].machine = machine;
         build();
         QCOMPARE(index(0).data(ResultListModel::SubtitleRole).toString(), subtitle);
     }
