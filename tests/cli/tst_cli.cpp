@@ -1,3 +1,4 @@
+#include "CliRun.h"
 #include "cli/Cli.h"
 #include "core/model/ExamFile.h"
 
@@ -13,20 +14,11 @@ using namespace quizmoor;
 
 namespace {
 
-struct Run {
-    int status;
-    QByteArray out;
-    QString err;
-};
+using Run = test::CliRun;
 
 Run run(const QStringList& args)
 {
-    QBuffer out;
-    QBuffer err;
-    out.open(QIODevice::WriteOnly);
-    err.open(QIODevice::WriteOnly);
-    const int status = runCli(args, out, err);
-    return { status, out.data(), QString::fromUtf8(err.data()) };
+    return test::runCliCapturing(args);
 }
 
 QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)

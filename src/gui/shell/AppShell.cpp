@@ -737,25 +737,25 @@ QWidget* AppShell::buildResultsPage(QWidget* parent)
 {
     const bool shared = databaseIsOn();
     const bool allMachines = shared && m_allMachines && m_shared;
+    ResultActions actions { [this](const ResultRecord& record) { openReview(record); },
+        [this](const ResultRecord& record, ReviewFilter filter) { retake(record, filter); },
+        [this](CsvExport kind) { exportResults(kind); },
+        [this](const ResultRecord& record) { saveReport(record); } };
     ResultsView* view = nullptr;
     if (allMachines) {
+        // The CSV files are of this computer's list; the database's come from the CLI.
+        actions.exportCsv = {};
         view = new ResultsView(
             m_shared->records(), ResultsStatus { !m_shared->hasLoaded(), 0, false }, {}, {}, parent);
-        view->setActions({ [this](const ResultRecord& record) { openReview(record); },
-            [this](const ResultRecord& record, ReviewFilter filter) { retake(record, filter); }, {},
-            [this](const ResultRecord& record) { saveReport(record); } });
         view->setInsightsIndex(m_sharedIndex);
     } else {
         view = new ResultsView(
             m_results->records(),
             ResultsStatus { !m_results->isLoaded(), m_results->unsavedCount(), m_results->isSaving() },
             [this] { m_results->clear(); }, [this] { m_results->saveAgain(); }, parent);
-        view->setActions({ [this](const ResultRecord& record) { openReview(record); },
-            [this](const ResultRecord& record, ReviewFilter filter) { retake(record, filter); },
-            [this](CsvExport kind) { exportResults(kind); },
-            [this](const ResultRecord& record) { saveReport(record); } });
         view->setInsightsIndex(m_insightsIndex);
     }
+    view->setActions(std::move(actions));
     if (shared) {
         ResultsSources sources;
         sources.allMachines = allMachines;
